@@ -1,0 +1,78 @@
+// What a message box is, apart from how it is shown, and the interface of the dialog
+// back ends that show it.
+#ifndef AUSWEG_BOX_H
+#define AUSWEG_BOX_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ausweg {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Error, Question, Warning, Information };
+
+// Every way a box can end: one of its buttons, Escape, the window's close request, or
+// a failure to show it at all.
+enum class Ending { Ok, Yes, No, Escape, Close, Failed };
+
+struct Style {
+    Buttons buttons;
+    Icon icon;
+};
+
+// One box to show: texts in UTF-8, line feeds as line breaks.
+struct Box {
+    std::string text;
+    std::string caption;
+    Buttons buttons;
+    Icon icon;
+};
+
+// The button set and icon of a style value, or nothing when it holds any other bit.
+std::optional<Style> decode_style(unsigned style);
+
+// Returned by result_for when the box ignores that ending and stays on screen.
+constexpr int stays_open = -1;
+
+// The result MessageBoxA returns when a box with these buttons ends this way: IDOK for
+// an OK box, IDYES or IDNO for a Yes/No box, 0 for a failure, or stays_open.
+int result_for(Buttons buttons, Ending ending);
+
+// The ending of pressing button number `index` (0 is the first, from the left).
+Ending button_ending(Buttons buttons, int index);
+
+// Number of buttons in a set.
+int button_count(Buttons buttons);
+
+// True when the icon comes with the platform's alert sound.
+bool rings_bell(Icon icon);
+
+// The labels of the Yes and No buttons in the user's language.
+struct YesNoLabels {
+    const char *yes;
+    const char *no;
+};
+
+// "Ja"/"Nein" when the first non-empty of LC_ALL, LC_MESSAGES and LANG starts with
+// "de", otherwise "Yes"/"No".
+YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const char *lang);
+
+// The same, from this process's environment.
+YesNoLabels yes_no_labels();
+
+// A way of showing boxes. open() is called once per process, before the first box;
+// when it returns false the next back end is tried. show() blocks until the box has
+// ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
+struct Backend {
+    const char *name;
+    bool (*open)();
+    int (*show)(const Box &box);
+};
+
+extern const Backend terminal_backend;
+extern const Backend plain_backend;
+
+} // namespace ausweg
+
+#endif

@@ -1,0 +1,110 @@
+// Key handling of a box, as pure functions.
+
+#include "keys.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <string>
+
+namespace ausweg {
+
+Key key_from_curses(int status, unsigned code)
+{
+    if (status == KEY_CODE_YES) {
+        switch (code) {
+        case KEY_ENTER:
+            return Key::Enter;
+        case KEY_LEFT:
+            return Key::Left;
+        case KEY_RIGHT:
+            return Key::Right;
+        case KEY_BTAB:
+            return Key::BackTab;
+        default:
+            return Key::Other;
+        }
+    }
+    if (status != OK)
+        return Key::Other;
+    switch (code) {
+    case '\n':
+    case '\r':
+        return Key::Enter;
+    case ' ':
+        return Key::Space;
+    case '\t':
+        return Key::Tab;
+    case 0x1B:
+        return Key::Escape;
+    case 'y':
+    case 'Y':
+    case 'j':
+    case 'J':
+        return Key::Yes;
+    case 'n':
+    case 'N':
+        return Key::No;
+    default:
+        return Key::Other;
+    }
+}
+
+std::optional<Ending> press_key(Buttons buttons, int &focus, Key key)
+{
+    const int count = button_count(buttons);
+    switch (key) {
+    case Key::Enter:
+    case Key::Space:
+        return button_ending(buttons, focus);
+    case Key::Left:
+        focus = std::max(0, focus - 1);
+        return std::nullopt;
+    case Key::Right:
+        focus = std::min(count - 1, focus + 1);
+        return std::nullopt;
+    case Key::Tab:
+        focus = (focus + 1) % count;
+        return std::nullopt;
+    case Key::BackTab:
+        focus = (focus + count - 1) % count;
+        return std::nullopt;
+    case Key::Escape:
+        return Ending::Escape;
+    case Key::Yes:
+        return Ending::Yes;
+    case Key::No:
+        return Ending::No;
+    case Key::Other:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Ending> line_ending(Buttons buttons, std::string_view line)
+{
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && blank(line.back()))
+        line.remove_suffix(1);
+
+    std::string word(line);
+    std::transform(word.begin(), word.end(), word.begin(), [](char ch) {
+        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    });
+
+    if (word.empty())
+        return button_ending(buttons, 0);
+    if (word == "\x1b")
+        return Ending::Escape;
+    if (word == "ok")
+        return Ending::Ok;
+    if (word == "y" || word == "j" || word == "yes" || word == "ja")
+        return Ending::Yes;
+    if (word == "n" || word == "no" || word == "nein")
+        return Ending::No;
+    return std::nullopt;
+}
+
+} // namespace ausweg

@@ -1,0 +1,30 @@
+// What keys and typed lines do to a box, apart from any terminal.
+#ifndef AUSWEG_KEYS_H
+#define AUSWEG_KEYS_H
+
+#include "box.h"
+
+#include <optional>
+#include <string_view>
+
+namespace ausweg {
+
+enum class Key { Enter, Space, Left, Right, Tab, BackTab, Escape, Yes, No, Other };
+
+// The key that curses reported: `status` is what get_wch returned (OK for a character,
+// KEY_CODE_YES for a function key) and `code` the character or key code.
+Key key_from_curses(int status, unsigned code);
+
+// Applies a key to a box whose focused button is `focus` (0 is the first): moves the
+// focus and returns the ending the key asks for, if any. The caller decides with
+// result_for whether that ending closes the box.
+std::optional<Ending> press_key(Buttons buttons, int &focus, Key key);
+
+// The ending asked for by one line typed at the plain prompt: an empty line presses
+// the default (first) button, y/j/yes/ja press Yes, n/no/nein press No, ok presses OK
+// and a lone Escape is Escape. Nothing for anything else.
+std::optional<Ending> line_ending(Buttons buttons, std::string_view line);
+
+} // namespace ausweg
+
+#endif

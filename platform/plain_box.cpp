@@ -1,0 +1,122 @@
+// Line-by-line boxes, for terminals that cannot address the cursor.
+
+#include "box.h"
+#include "keys.h"
+#include "text.h"
+#include "tty.h"
+
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+
+namespace ausweg {
+namespace {
+
+// Longest answer line kept; the rest of a longer line is read and dropped.
+constexpr size_t max_answer = 64;
+
+// Writes all of `text` to the terminal; false when it cannot.
+bool write_all(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads one line from the terminal into `line`; false at end of input or on an error.
+bool read_line(int fd, std::string &line)
+{
+    line.clear();
+    for (;;) {
+        char ch = 0;
+        const ssize_t n = read(fd, &ch, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (ch == '\n')
+            return true;
+        if (line.size() < max_answer)
+            line += ch;
+    }
+}
+
+// The mark that stands for an icon in front of the text.
+const char *icon_mark(Icon icon)
+{
+    switch (icon) {
+    case Icon::Error:
+        return "(X) ";
+    case Icon::Question:
+        return "(?) ";
+    case Icon::Warning:
+        return "/!\\ ";
+    case Icon::Information:
+        return "(i) ";
+    case Icon::None:
+        return "";
+    }
+    return "";
+}
+
+// The box as lines: the caption, then the text behind its icon mark.
+std::string render_body(const Box &box)
+{
+    std::string out = "\n" + to_locale(box.caption) + "\n";
+    const std::string mark = icon_mark(box.icon);
+    const std::string indent(mark.size(), ' ');
+    out += mark;
+    for (char ch : to_locale(box.text)) {
+        out += ch;
+        if (ch == '\n')
+            out += indent;
+    }
+    return out + '\n';
+}
+
+// The buttons as a prompt, the default one in brackets.
+std::string render_prompt(Buttons buttons)
+{
+    if (buttons == Buttons::Ok)
+        return "[OK] ";
+    const YesNoLabels labels = yes_no_labels();
+    return std::string("[") + labels.yes + "]/" + labels.no + "? ";
+}
+
+bool open_plain()
+{
+    return controlling_terminal() >= 0;
+}
+
+int show_plain(const Box &box)
+{
+    const int fd = controlling_terminal();
+    const std::string body = (rings_bell(box.icon) ? "\a" : "") + render_body(box);
+    const std::string prompt = render_prompt(box.buttons);
+    if (!write_all(fd, body))
+        return 0;
+    std::string line;
+    for (;;) {
+        if (!write_all(fd, prompt) || !read_line(fd, line))
+            return 0;
+        // A line that is no answer to this box asks again.
+        if (const std::optional<Ending> ending = line_ending(box.buttons, line)) {
+            const int result = result_for(box.buttons, *ending);
+            if (result != stays_open)
+                return result;
+        }
+    }
+}
+
+} // namespace
+
+const Backend plain_backend{"plain", open_plain, show_plain};
+
+} // namespace ausweg

@@ -1,0 +1,36 @@
+// Process start-up: what the Windows loader and C runtime do before WinMain.
+
+#include <windows.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+// Show-window value of a program started normally (SW_SHOWDEFAULT).
+constexpr int show_default = 10;
+
+// The module instance handed to WinMain: any non-null value that names this program.
+char module_tag;
+
+// The command line after the program name: the arguments joined by single spaces.
+std::string command_tail(int argc, char **argv)
+{
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            tail += ' ';
+        tail += argv[i];
+    }
+    return tail;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setlocale(LC_ALL, "");
+    std::string tail = command_tail(argc, argv);
+    auto *instance = reinterpret_cast<HINSTANCE>(&module_tag);
+    return WinMain(instance, nullptr, tail.data(), show_default);
+}

@@ -1,0 +1,365 @@
+// Full-screen boxes on the controlling terminal, drawn with ncursesw.
+
+#include "box.h"
+#include "keys.h"
+#include "layout.h"
+#include "text.h"
+#include "tty.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ausweg {
+namespace {
+
+/*** Terminal set-up and restore ***/
+
+// How long a lone Escape waits for the rest of a key sequence, in milliseconds.
+constexpr int escape_delay_ms = 25;
+
+// How long one wait for a key lasts before pending signals are looked at again.
+constexpr int key_poll_ms = 100;
+
+SCREEN *screen = nullptr;
+FILE *screen_out = nullptr;
+FILE *screen_in = nullptr;
+bool colour = false;
+bool terminal_lost = false;
+
+// Set by the handlers of SIGINT, SIGTERM and SIGHUP; the key loop acts on it.
+volatile std::sig_atomic_t pending_signal = 0;
+
+void on_signal(int signal)
+{
+    pending_signal = signal;
+}
+
+// Leaves the terminal as it was found: screen contents, modes and cursor. Runs at exit.
+void restore_terminal()
+{
+    if (screen == nullptr)
+        return;
+    erase();
+    refresh();
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    std::fclose(screen_out);
+    std::fclose(screen_in);
+}
+
+// Restores the terminal and ends the process by the signal that was caught.
+[[noreturn]] void die_of(int signal)
+{
+    restore_terminal();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+// Colour pairs for the icon marks.
+enum class Pair : short { Error = 1, Question, Warning, Information };
+
+void start_colours()
+{
+    const char *no_colour = std::getenv("NO_COLOR");
+    if (!has_colors() || (no_colour != nullptr && *no_colour != '\0') || start_color() != OK)
+        return;
+    use_default_colors();
+    init_pair(static_cast<short>(Pair::Error), COLOR_RED, -1);
+    init_pair(static_cast<short>(Pair::Question), COLOR_CYAN, -1);
+    init_pair(static_cast<short>(Pair::Warning), COLOR_YELLOW, -1);
+    init_pair(static_cast<short>(Pair::Information), COLOR_BLUE, -1);
+    colour = true;
+}
+
+// Takes over the controlling terminal for the boxes; false, with the terminal left
+// alone, when it is missing or cannot address the cursor.
+bool open_terminal()
+{
+    const int fd = controlling_terminal();
+    const char *term = std::getenv("TERM");
+    if (fd < 0 || !addresses_cursor(term, fd))
+        return false;
+
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+
+    const int out_fd = dup(fd);
+    const int in_fd = dup(fd);
+    screen_out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
+    screen_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
+    if (screen_out != nullptr && screen_in != nullptr)
+        screen = newterm(term, screen_out, screen_in);
+    if (screen == nullptr) {
+        if (screen_out != nullptr)
+            std::fclose(screen_out);
+        else if (out_fd >= 0)
+            close(out_fd);
+        if (screen_in != nullptr)
+            std::fclose(screen_in);
+        else if (in_fd >= 0)
+            close(in_fd);
+        action.sa_handler = SIG_DFL;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaction(signal, &action, nullptr);
+        return false;
+    }
+    std::atexit(restore_terminal);
+
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(escape_delay_ms);
+    wtimeout(stdscr, key_poll_ms);
+    curs_set(0);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
+    mouseinterval(0);
+    start_colours();
+    return true;
+}
+
+/*** Drawing ***/
+
+// Widest text line before it is wrapped, in columns.
+constexpr int max_text_width = 60;
+// Columns between the frame and the contents.
+constexpr int padding = 2;
+// Columns between the icon mark and the text, and between two buttons.
+constexpr int gap = 2;
+
+// A box ready for the screen: wide texts and the button labels.
+struct Shown {
+    std::wstring caption;
+    std::wstring text;
+    std::vector<std::wstring> labels;
+    Buttons buttons;
+    Icon icon;
+};
+
+// Where a button was last drawn, for mouse clicks.
+struct Hit {
+    int y, x, width;
+};
+
+const wchar_t *icon_mark(Icon icon)
+{
+    switch (icon) {
+    case Icon::Error:
+        return L"(X)";
+    case Icon::Question:
+        return L"(?)";
+    case Icon::Warning:
+        return L"/!\\";
+    case Icon::Information:
+        return L"(i)";
+    case Icon::None:
+        return L"";
+    }
+    return L"";
+}
+
+attr_t icon_attributes(Icon icon)
+{
+    attr_t attributes = A_BOLD;
+    if (!colour || icon == Icon::None)
+        return attributes;
+    const auto pair = [](Pair p) { return static_cast<attr_t>(COLOR_PAIR(static_cast<short>(p))); };
+    switch (icon) {
+    case Icon::Error:
+        return attributes | pair(Pair::Error);
+    case Icon::Question:
+        return attributes | pair(Pair::Question);
+    case Icon::Warning:
+        return attributes | pair(Pair::Warning);
+    default:
+        return attributes | pair(Pair::Information);
+    }
+}
+
+// Draws one character where it fits on the screen; nothing where it does not.
+void put(int y, int x, const cchar_t *ch)
+{
+    if (y >= 0 && y < LINES && x >= 0 && x < COLS)
+        mvadd_wch(y, x, ch);
+}
+
+// Draws a string from (y, x) on, clipped to the screen; returns the column after it.
+int put(int y, int x, std::wstring_view text, attr_t attributes = A_NORMAL)
+{
+    for (wchar_t ch : text) {
+        const int width = column_width(ch);
+        if (y >= 0 && y < LINES && x >= 0 && x + width <= COLS) {
+            const wchar_t one[2] = {ch, L'\0'};
+            cchar_t cell;
+            setcchar(&cell, one, attributes, 0, nullptr);
+            mvadd_wch(y, x, &cell);
+        }
+        x += width;
+    }
+    return x;
+}
+
+void draw_frame(int top, int left, int height, int width)
+{
+    const int bottom = top + height - 1;
+    const int right = left + width - 1;
+    for (int x = left + 1; x < right; ++x) {
+        put(top, x, WACS_HLINE);
+        put(bottom, x, WACS_HLINE);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        put(y, left, WACS_VLINE);
+        put(y, right, WACS_VLINE);
+    }
+    put(top, left, WACS_ULCORNER);
+    put(top, right, WACS_URCORNER);
+    put(bottom, left, WACS_LLCORNER);
+    put(bottom, right, WACS_LRCORNER);
+}
+
+// Paints the whole box centred on the screen with button `focus` focused, and
+// returns where the buttons are.
+std::vector<Hit> draw(const Shown &box, int focus)
+{
+    const std::wstring mark = icon_mark(box.icon);
+    const int mark_width = mark.empty() ? 0 : text_width(mark) + gap;
+    const int room = COLS - 2 - 2 * padding - mark_width;
+    const std::vector<std::wstring> lines = wrap(box.text, std::clamp(room, 8, max_text_width));
+
+    int text_columns = 0;
+    for (const std::wstring &line : lines)
+        text_columns = std::max(text_columns, text_width(line));
+    int buttons_width = 0;
+    for (const std::wstring &label : box.labels)
+        buttons_width += text_width(label) + 4 + (buttons_width > 0 ? gap : 0);
+    const int inner = std::max({mark_width + text_columns, buttons_width, text_width(box.caption) + 2});
+
+    const int width = inner + 2 * padding + 2;
+    const int height = static_cast<int>(lines.size()) + 5;
+    const int top = std::max(0, (LINES - height) / 2);
+    const int left = std::max(0, (COLS - width) / 2);
+
+    erase();
+    draw_frame(top, left, height, width);
+    put(top, left + 2, L" " + box.caption + L" ", A_BOLD);
+
+    const int text_left = left + 1 + padding;
+    if (!mark.empty())
+        put(top + 2, text_left, mark, icon_attributes(box.icon));
+    for (size_t i = 0; i < lines.size(); ++i)
+        put(top + 2 + static_cast<int>(i), text_left + mark_width, lines[i]);
+
+    std::vector<Hit> hits;
+    const int row = top + height - 2;
+    int x = left + 1 + padding + (inner - buttons_width) / 2;
+    for (size_t i = 0; i < box.labels.size(); ++i) {
+        const std::wstring face = L"[ " + box.labels[i] + L" ]";
+        const bool focused = static_cast<int>(i) == focus;
+        const int end = put(row, x, face, focused ? A_REVERSE | A_BOLD : A_NORMAL);
+        hits.push_back({row, x, end - x});
+        if (focused)
+            move(std::clamp(row, 0, LINES - 1), std::clamp(x + 2, 0, COLS - 1));
+        x = end + gap;
+    }
+    refresh();
+    return hits;
+}
+
+/*** Input ***/
+
+// The button under a mouse event, or -1.
+int button_at(const std::vector<Hit> &hits, int y, int x)
+{
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (y == hits[i].y && x >= hits[i].x && x < hits[i].x + hits[i].width)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Shown prepare(const Box &box)
+{
+    Shown shown{widen(to_locale(box.caption)), widen(to_locale(box.text)), {}, box.buttons, box.icon};
+    if (box.buttons == Buttons::Ok) {
+        shown.labels = {L"OK"};
+    } else {
+        const YesNoLabels labels = yes_no_labels();
+        shown.labels = {widen(labels.yes), widen(labels.no)};
+    }
+    return shown;
+}
+
+int show_terminal_box(const Box &box)
+{
+    if (terminal_lost)
+        return 0;
+    const Shown shown = prepare(box);
+    int focus = 0;
+
+    // Repaint the whole screen, so that a box like the one before still shows as new.
+    clearok(curscr, TRUE);
+    std::vector<Hit> hits = draw(shown, focus);
+    if (rings_bell(box.icon))
+        beep();
+
+    for (;;) {
+        wint_t code = 0;
+        const int status = wget_wch(stdscr, &code);
+        if (pending_signal != 0)
+            die_of(pending_signal);
+        if (status == ERR) {
+            if (terminal_gone(controlling_terminal())) {
+                terminal_lost = true;
+                return 0;
+            }
+            continue;
+        }
+
+        std::optional<Ending> ending;
+        const int before = focus;
+        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+            clearok(curscr, TRUE);
+            hits = draw(shown, focus);
+            continue;
+        }
+        if (status == KEY_CODE_YES && code == KEY_MOUSE) {
+            MEVENT event{};
+            if (getmouse(&event) != OK)
+                continue;
+            const int button = button_at(hits, event.y, event.x);
+            if (button < 0)
+                continue;
+            focus = button;
+            if ((event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) != 0)
+                ending = button_ending(shown.buttons, button);
+        } else {
+            ending = press_key(shown.buttons, focus, key_from_curses(status, code));
+        }
+
+        if (ending) {
+            const int result = result_for(shown.buttons, *ending);
+            if (result != stays_open)
+                return result;
+        }
+        if (focus != before)
+            hits = draw(shown, focus);
+    }
+}
+
+} // namespace
+
+const Backend terminal_backend{"terminal", open_terminal, show_terminal_box};
+
+} // namespace ausweg

@@ -1,0 +1,150 @@
+// Text conversion: code page 1252 to UTF-8, and UTF-8 to the locale's character set.
+
+#include "text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace ausweg {
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+// Code points of the bytes 0x80 to 0x9F in code page 1252; 0 where a byte is unassigned.
+constexpr char32_t cp1252_high[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+void append_utf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The code point a code page 1252 byte shows as, after the rules of display_text.
+char32_t display_code_point(unsigned char byte)
+{
+    if (byte == '\t')
+        return ' ';
+    if (byte < 0x20 || byte == 0x7F)
+        return replacement;
+    if (byte >= 0x80 && byte < 0xA0)
+        return cp1252_high[byte - 0x80] != 0 ? cp1252_high[byte - 0x80] : replacement;
+    return byte;
+}
+
+// Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
+size_t sequence_length(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead < 0xF8)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// True when the locale's character data has no transliteration table of its own.
+bool plain_c_locale()
+{
+    const char *name = std::setlocale(LC_CTYPE, nullptr);
+    return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
+} // namespace
+
+std::string display_text(std::string_view cp1252)
+{
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 4);
+    for (size_t i = 0; i < cp1252.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cp1252[i]);
+        if (byte == '\r') {
+            if (i + 1 < cp1252.size() && cp1252[i + 1] == '\n')
+                ++i;
+            out += '\n';
+        } else if (byte == '\n') {
+            out += '\n';
+        } else {
+            append_utf8(out, display_code_point(byte));
+        }
+    }
+    return out;
+}
+
+std::string to_charset(std::string_view utf8, const char *charset)
+{
+    const std::string target = std::string(charset) + "//TRANSLIT";
+    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        cd = iconv_open(charset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // An unknown character set: keep the ASCII and mark everything else.
+        std::string out;
+        for (size_t i = 0; i < utf8.size(); i += sequence_length(static_cast<unsigned char>(utf8[i])))
+            out += static_cast<unsigned char>(utf8[i]) < 0x80 ? utf8[i] : '?';
+        return out;
+    }
+
+    // The C locale has no transliteration table; borrow the one of C.UTF-8, which turns
+    // letters with marks into their base letters instead of '?'.
+    locale_t borrowed = plain_c_locale() ? newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr) : nullptr;
+    locale_t previous = borrowed != nullptr ? uselocale(borrowed) : nullptr;
+
+    std::string in(utf8);
+    std::string out;
+    char *in_ptr = in.data();
+    size_t in_left = in.size();
+    char buffer[256];
+    while (in_left > 0) {
+        char *out_ptr = buffer;
+        size_t out_left = sizeof buffer;
+        const size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+        out.append(buffer, static_cast<size_t>(out_ptr - buffer));
+        if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A character the target cannot hold, or a broken sequence: skip it.
+            out += '?';
+            const size_t skip = std::min(sequence_length(static_cast<unsigned char>(*in_ptr)), in_left);
+            in_ptr += skip;
+            in_left -= skip;
+        }
+    }
+    char *out_ptr = buffer;
+    size_t out_left = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
+    out.append(buffer, static_cast<size_t>(out_ptr - buffer));
+
+    if (borrowed != nullptr) {
+        uselocale(previous);
+        freelocale(borrowed);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::string to_locale(std::string_view utf8)
+{
+    const char *codeset = nl_langinfo(CODESET);
+    if (std::strcmp(codeset, "UTF-8") == 0)
+        return std::string(utf8);
+    return to_charset(utf8, codeset);
+}
+
+} // namespace ausweg

@@ -1,0 +1,20 @@
+// The process's controlling terminal, where the terminal back ends show their boxes.
+#ifndef AUSWEG_TTY_H
+#define AUSWEG_TTY_H
+
+namespace ausweg {
+
+// A read-write descriptor of the controlling terminal, opened on the first call and
+// kept for the life of the process; -1 when the process has none.
+int controlling_terminal();
+
+// True when the terminal has hung up or gone away.
+bool terminal_gone(int fd);
+
+// True when the terminal type `term` is known and can move the cursor anywhere on the
+// screen; prints nothing when it is not.
+bool addresses_cursor(const char *term, int fd);
+
+} // namespace ausweg
+
+#endif
