@@ -29,7 +29,9 @@ std::string command_tail(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    std::setlocale(LC_ALL, "");
+    // A locale that is not installed must not cost the character set.
+    if (std::setlocale(LC_ALL, "") == nullptr)
+        std::setlocale(LC_CTYPE, "");
     std::string tail = command_tail(argc, argv);
     auto *instance = reinterpret_cast<HINSTANCE>(&module_tag);
     return WinMain(instance, nullptr, tail.data(), show_default);

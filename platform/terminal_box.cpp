@@ -203,7 +203,7 @@ int put(int y, int x, std::wstring_view text, attr_t attributes = A_NORMAL)
         if (y >= 0 && y < LINES && x >= 0 && x + width <= COLS) {
             const wchar_t one[2] = {ch, L'\0'};
             cchar_t cell;
-            setcchar(&cell, one, attributes, 0, nullptr);
+            setcchar(&cell, one, attributes & ~A_COLOR, static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
             mvadd_wch(y, x, &cell);
         }
         x += width;

@@ -49,16 +49,18 @@ char32_t display_code_point(unsigned char byte)
     return byte;
 }
 
-// Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-size_t sequence_length(unsigned char lead)
+// Length of the UTF-8 character at the start of `rest`, or 1 for a byte that starts none.
+size_t sequence_length(std::string_view rest)
 {
-    if (lead >= 0xF0 && lead < 0xF8)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 1;
+    if (length > rest.size())
+        return 1;
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
 }
 
 // True when the locale's character data has no transliteration table of its own.
@@ -98,7 +100,7 @@ std::string to_charset(std::string_view utf8, const char *charset)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // An unknown character set: keep the ASCII and mark everything else.
         std::string out;
-        for (size_t i = 0; i < utf8.size(); i += sequence_length(static_cast<unsigned char>(utf8[i])))
+        for (size_t i = 0; i < utf8.size(); i += sequence_length(utf8.substr(i)))
             out += static_cast<unsigned char>(utf8[i]) < 0x80 ? utf8[i] : '?';
         return out;
     }
@@ -121,7 +123,7 @@ std::string to_charset(std::string_view utf8, const char *charset)
         if (done == static_cast<size_t>(-1) && errno != E2BIG) {
             // A character the target cannot hold, or a broken sequence: skip it.
             out += '?';
-            const size_t skip = std::min(sequence_length(static_cast<unsigned char>(*in_ptr)), in_left);
+            const size_t skip = sequence_length(std::string_view(in_ptr, in_left));
             in_ptr += skip;
             in_left -= skip;
         }

@@ -1,0 +1,186 @@
+#include "pty_session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const char *what)
+{
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, options.cols)
+{
+    if (options.terminal) {
+        winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.cols), 0, 0};
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+            fail("openpty");
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        tcgetattr(slave_, &modes_before);
+    }
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0)
+        fail("pipe");
+
+    std::vector<std::string> argv_text = {AUSWEG_BINARY};
+    argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
+    std::vector<char *> argv;
+    for (std::string &arg : argv_text)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text = options.env;
+    std::vector<char *> envp;
+    for (std::string &var : env_text)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0)
+        fail("fork");
+    if (pid_ == 0) {
+        // The program draws on its controlling terminal, so stdin and stdout go nowhere.
+        setsid();
+        if (slave_ >= 0)
+            ioctl(slave_, TIOCSCTTY, 0);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(pipe_fds[1], 2);
+        if (slave_ >= 0)
+            close(slave_);
+        close(null);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    error_pipe_ = pipe_fds[0];
+}
+
+PtySession::~PtySession()
+{
+    if (!status_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {master_, slave_, error_pipe_}) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+void PtySession::type(const std::string &keys)
+{
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        fail("write to terminal");
+}
+
+void PtySession::resize(int rows, int cols)
+{
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+    screen_.resize(rows, cols);
+}
+
+void PtySession::signal(int number)
+{
+    kill(pid_, number);
+}
+
+void PtySession::pump(std::chrono::milliseconds timeout)
+{
+    if (master_ < 0) {
+        poll(nullptr, 0, static_cast<int>(timeout.count()));
+        return;
+    }
+    pollfd entry{master_, POLLIN, 0};
+    if (poll(&entry, 1, static_cast<int>(timeout.count())) <= 0)
+        return;
+    char buffer[65536];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+        output_.append(buffer, static_cast<size_t>(n));
+        screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    } else if (n < 0 && errno == EIO) {
+        // Nobody holds the terminal open any more; nothing more will come.
+        poll(nullptr, 0, static_cast<int>(timeout.count()));
+    }
+}
+
+bool PtySession::wait_until(const std::function<bool(const Screen &)> &done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!done(screen_)) {
+        if (Clock::now() >= deadline)
+            return false;
+        pump(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void PtySession::idle(std::chrono::milliseconds duration)
+{
+    const auto deadline = Clock::now() + duration;
+    while (Clock::now() < deadline)
+        pump(std::chrono::milliseconds(10));
+}
+
+std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!status_) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+            break;
+        }
+        if (Clock::now() >= deadline)
+            return std::nullopt;
+        pump(std::chrono::milliseconds(10));
+    }
+    // Whatever the program wrote last.
+    for (int i = 0; i < 5 && master_ >= 0; ++i)
+        pump(std::chrono::milliseconds(5));
+    return status_;
+}
+
+std::string PtySession::error_output()
+{
+    char buffer[4096];
+    for (;;) {
+        pollfd entry{error_pipe_, POLLIN, 0};
+        if (poll(&entry, 1, status_ ? 100 : 0) <= 0)
+            break;
+        const ssize_t n = read(error_pipe_, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        errors_.append(buffer, static_cast<size_t>(n));
+    }
+    return errors_;
+}
+
+termios PtySession::modes_now()
+{
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    return modes;
+}
+
+bool same_modes(const termios &a, const termios &b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}

@@ -1,0 +1,72 @@
+// Runs the built program on a pseudo-terminal of its own, as a person at a terminal
+// would: reads what it draws, types keys, sends signals, and collects the exit status.
+#ifndef AUSWEG_TESTS_PTY_SESSION_H
+#define AUSWEG_TESTS_PTY_SESSION_H
+
+#include "screen.h"
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SessionOptions {
+    // Environment of the program, as NAME=value; nothing else is passed on.
+    std::vector<std::string> env = {"TERM=xterm", "LANG=C.UTF-8"};
+    std::vector<std::string> args;
+    int rows = 24;
+    int cols = 80;
+    // False starts the program with no controlling terminal at all.
+    bool terminal = true;
+};
+
+class PtySession {
+public:
+    explicit PtySession(const SessionOptions &options = {});
+    ~PtySession();
+    PtySession(const PtySession &) = delete;
+    PtySession &operator=(const PtySession &) = delete;
+
+    // Types bytes on the terminal's keyboard.
+    void type(const std::string &keys);
+    void resize(int rows, int cols);
+    void signal(int number);
+
+    // Reads the program's output until `done` holds for the screen or the time is up.
+    bool wait_until(const std::function<bool(const Screen &)> &done,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Reads output for a while, for checking that something does not happen.
+    void idle(std::chrono::milliseconds duration);
+
+    // Waits for the process to end; its wait status, or nothing when it did not end in time.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    const Screen &screen() const { return screen_; }
+    const std::string &output() const { return output_; }
+    std::string error_output();
+
+    // The terminal's modes before the program started and now.
+    termios modes_before{};
+    termios modes_now();
+
+private:
+    void pump(std::chrono::milliseconds timeout);
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    int error_pipe_ = -1;
+    std::optional<int> status_;
+    Screen screen_;
+    std::string output_;
+    std::string errors_;
+};
+
+// True when two sets of terminal modes are the same, as `stty -g` would print them.
+bool same_modes(const termios &a, const termios &b);
+
+#endif

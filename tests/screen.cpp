@@ -1,0 +1,342 @@
+#include "screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+std::string utf8(char32_t ch)
+{
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+
+// The numbers of a CSI sequence's parameters; missing ones are `fallback`.
+std::vector<int> numbers(std::string_view params, int fallback)
+{
+    std::vector<int> out;
+    if (!params.empty() && (params[0] == '?' || params[0] == '>' || params[0] == '<'))
+        params.remove_prefix(1);
+    size_t pos = 0;
+    while (pos <= params.size()) {
+        const size_t end = std::min(params.find(';', pos), params.size());
+        const std::string part(params.substr(pos, end - pos));
+        out.push_back(part.empty() ? fallback : std::atoi(part.c_str()));
+        pos = end + 1;
+    }
+    return out;
+}
+
+// The DEC special graphics character that a letter stands for.
+char32_t line_drawing(char32_t ch)
+{
+    switch (ch) {
+    case 'j':
+        return U'┘';
+    case 'k':
+        return U'┐';
+    case 'l':
+        return U'┌';
+    case 'm':
+        return U'└';
+    case 'q':
+        return U'─';
+    case 'x':
+        return U'│';
+    default:
+        return ch;
+    }
+}
+
+} // namespace
+
+Screen::Screen(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' ')) {}
+
+void Screen::resize(int rows, int cols)
+{
+    rows_ = rows;
+    cols_ = cols;
+    cells_.resize(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' '));
+    for (auto &line : cells_)
+        line.resize(static_cast<size_t>(cols), U' ');
+    clamp();
+}
+
+void Screen::clamp()
+{
+    row_ = std::clamp(row_, 0, rows_ - 1);
+    col_ = std::clamp(col_, 0, cols_ - 1);
+}
+
+void Screen::scroll_up()
+{
+    cells_.erase(cells_.begin());
+    cells_.emplace_back(static_cast<size_t>(cols_), U' ');
+}
+
+void Screen::erase(int row, int from, int to)
+{
+    if (row < 0 || row >= rows_)
+        return;
+    for (int col = std::max(0, from); col < std::min(to, cols_); ++col)
+        cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = U' ';
+}
+
+void Screen::put(char32_t ch)
+{
+    if (col_ >= cols_) {
+        col_ = 0;
+        if (++row_ >= rows_) {
+            scroll_up();
+            row_ = rows_ - 1;
+        }
+    }
+    cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_)] = ch;
+    last_ = ch;
+    ++col_;
+}
+
+void Screen::set_mode(std::string_view params, bool on)
+{
+    if (params.empty() || params[0] != '?')
+        return;
+    for (int mode : numbers(params, 0)) {
+        switch (mode) {
+        case 1049:
+            if (on && !alternate) {
+                saved_cells_ = cells_;
+                for (auto &line : cells_)
+                    line.assign(static_cast<size_t>(cols_), U' ');
+            } else if (!on && alternate) {
+                cells_ = saved_cells_;
+                resize(rows_, cols_);
+            }
+            alternate = on;
+            break;
+        case 25:
+            cursor_hidden = !on;
+            break;
+        case 1000:
+        case 1002:
+        case 1003:
+            mouse = on;
+            break;
+        case 1:
+            keypad = on;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Screen::csi(std::string_view params, char final)
+{
+    const std::vector<int> n = numbers(params, 0);
+    const int first = n.empty() ? 0 : n[0];
+    const int count = std::max(1, first);
+    switch (final) {
+    case 'H':
+    case 'f':
+        row_ = std::max(1, first) - 1;
+        col_ = (n.size() > 1 ? std::max(1, n[1]) : 1) - 1;
+        break;
+    case 'A':
+        row_ -= count;
+        break;
+    case 'B':
+        row_ += count;
+        break;
+    case 'C':
+        col_ += count;
+        break;
+    case 'D':
+        col_ = std::min(col_, cols_ - 1) - count;
+        break;
+    case 'G':
+        col_ = count - 1;
+        break;
+    case 'd':
+        row_ = count - 1;
+        break;
+    case 'J':
+        if (first == 2 || first == 3) {
+            for (int r = 0; r < rows_; ++r)
+                erase(r, 0, cols_);
+            ++clears;
+        } else if (first == 0) {
+            erase(row_, col_, cols_);
+            for (int r = row_ + 1; r < rows_; ++r)
+                erase(r, 0, cols_);
+        }
+        break;
+    case 'K':
+        if (first == 0)
+            erase(row_, col_, cols_);
+        else if (first == 1)
+            erase(row_, 0, col_ + 1);
+        else
+            erase(row_, 0, cols_);
+        break;
+    case 'X':
+        erase(row_, col_, col_ + count);
+        break;
+    case 'b':
+        for (int i = 0; i < count; ++i)
+            put(last_);
+        return;
+    case 'h':
+        set_mode(params, true);
+        return;
+    case 'l':
+        set_mode(params, false);
+        return;
+    case 'm':
+    case 'r':
+    case 't':
+        return;
+    default:
+        unknown.push_back(std::string("CSI ") + std::string(params) + final);
+        return;
+    }
+    clamp();
+}
+
+void Screen::feed(std::string_view bytes)
+{
+    std::string data = pending_ + std::string(bytes);
+    pending_.clear();
+    size_t i = 0;
+    while (i < data.size()) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte == 0x1B) {
+            if (i + 1 >= data.size()) {
+                pending_ = data.substr(i);
+                return;
+            }
+            const char kind = data[i + 1];
+            if (kind == '[') {
+                size_t end = i + 2;
+                while (end < data.size() && (static_cast<unsigned char>(data[end]) < 0x40 || data[end] > 0x7E))
+                    ++end;
+                if (end >= data.size()) {
+                    pending_ = data.substr(i);
+                    return;
+                }
+                csi(std::string_view(data).substr(i + 2, end - i - 2), data[end]);
+                i = end + 1;
+            } else if (kind == '(' || kind == ')') {
+                if (i + 2 >= data.size()) {
+                    pending_ = data.substr(i);
+                    return;
+                }
+                if (kind == '(')
+                    line_drawing_ = data[i + 2] == '0';
+                i += 3;
+            } else {
+                if (kind == '7') {
+                    saved_row_ = row_;
+                    saved_col_ = col_;
+                } else if (kind == '8') {
+                    row_ = saved_row_;
+                    col_ = saved_col_;
+                } else if (kind == 'M') {
+                    row_ = std::max(0, row_ - 1);
+                } else if (kind != '=' && kind != '>') {
+                    unknown.push_back(std::string("ESC ") + kind);
+                }
+                i += 2;
+            }
+            continue;
+        }
+        if (byte < 0x20) {
+            switch (byte) {
+            case '\r':
+                col_ = 0;
+                break;
+            case '\n':
+                if (++row_ >= rows_) {
+                    scroll_up();
+                    row_ = rows_ - 1;
+                }
+                break;
+            case '\b':
+                col_ = std::max(0, std::min(col_, cols_ - 1) - 1);
+                break;
+            case '\a':
+                ++bells;
+                break;
+            case '\t':
+                col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8);
+                break;
+            default:
+                break;
+            }
+            ++i;
+            continue;
+        }
+        // A UTF-8 character.
+        size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (i + length > data.size()) {
+            pending_ = data.substr(i);
+            return;
+        }
+        char32_t ch = length == 1 ? byte : byte & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length; ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3F);
+        put(line_drawing_ ? line_drawing(ch) : ch);
+        i += length;
+    }
+}
+
+std::string Screen::row(int row) const
+{
+    std::string out;
+    for (char32_t ch : cells_.at(static_cast<size_t>(row)))
+        out += utf8(ch);
+    return out;
+}
+
+std::string Screen::dump() const
+{
+    std::string out;
+    for (int r = 0; r < rows_; ++r)
+        out += row(r) + "\n";
+    return out;
+}
+
+bool Screen::contains(std::string_view text) const
+{
+    return find(text).first >= 0;
+}
+
+std::pair<int, int> Screen::find(std::string_view text) const
+{
+    for (int r = 0; r < rows_; ++r) {
+        const std::string line = row(r);
+        const size_t pos = line.find(text);
+        if (pos == std::string::npos)
+            continue;
+        // Count the characters before the match, not its bytes.
+        int col = 0;
+        for (size_t b = 0; b < pos; ++b)
+            col += (static_cast<unsigned char>(line[b]) & 0xC0) != 0x80 ? 1 : 0;
+        return {r, col};
+    }
+    return {-1, -1};
+}

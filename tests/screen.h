@@ -1,0 +1,56 @@
+// A small terminal emulator for the tests: enough of xterm to read back what the
+// program drew, and the modes it left the terminal in.
+#ifndef AUSWEG_TESTS_SCREEN_H
+#define AUSWEG_TESTS_SCREEN_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Screen {
+public:
+    Screen(int rows, int cols);
+
+    // Interprets bytes the program wrote to the terminal.
+    void feed(std::string_view bytes);
+    void resize(int rows, int cols);
+
+    // Row `row` as UTF-8, trailing blanks kept.
+    std::string row(int row) const;
+    // The whole screen, one line per row, for failure messages.
+    std::string dump() const;
+    bool contains(std::string_view utf8) const;
+    // Row and column where `utf8` starts, or {-1, -1}.
+    std::pair<int, int> find(std::string_view utf8) const;
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+    int clears = 0;           // full-screen erases seen
+    int bells = 0;
+    bool alternate = false;   // the alternate screen is in use
+    bool cursor_hidden = false;
+    bool mouse = false;       // mouse reporting is on
+    bool keypad = false;      // application cursor keys are on
+    std::vector<std::string> unknown; // sequences this emulator does not know
+
+private:
+    void put(char32_t ch);
+    void csi(std::string_view params, char final);
+    void set_mode(std::string_view params, bool on);
+    void erase(int row, int from, int to);
+    void scroll_up();
+    void clamp();
+
+    int rows_, cols_;
+    int row_ = 0, col_ = 0;
+    int saved_row_ = 0, saved_col_ = 0;
+    std::vector<std::u32string> cells_;
+    std::vector<std::u32string> saved_cells_;
+    char32_t last_ = U' ';
+    bool line_drawing_ = false; // the DEC line-drawing set is selected
+    // Bytes of an unfinished escape sequence or UTF-8 character.
+    std::string pending_;
+};
+
+#endif

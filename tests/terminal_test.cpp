@@ -1,0 +1,417 @@
+// The built program on a pseudo-terminal, driven as a person at a terminal would.
+
+#include "dialogs.h"
+#include "pty_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string enter = "\r";
+const std::string escape = "\x1b";
+const std::string tab = "\t";
+const std::string back_tab = "\x1b[Z";
+const std::string left = "\x1bOD";
+const std::string right = "\x1bOC";
+
+// The first line of a dialog's text, as the screen shows it.
+std::string first_line(int dialog)
+{
+    const std::string text = dialogs::number(dialog).text_utf8;
+    return text.substr(0, text.find('\n'));
+}
+
+// Follows a session box by box: each box must be painted afresh on a cleared screen.
+class Boxes {
+public:
+    explicit Boxes(PtySession &session) : session_(session) {}
+
+    // Waits until box `dialog` is on the screen, drawn after the last one.
+    void expect(int dialog)
+    {
+        const std::string line = first_line(dialog);
+        const bool shown = session_.wait_until([&](const Screen &screen) {
+            return screen.clears > clears_ && screen.contains(line) && screen.contains("┘");
+        });
+        ASSERT_TRUE(shown) << "dialog " << dialog << " did not appear; the screen:\n" << session_.screen().dump();
+        clears_ = session_.screen().clears;
+    }
+
+    // Expects box `dialog`, then answers it with `keys`.
+    void answer(int dialog, const std::string &keys)
+    {
+        expect(dialog);
+        session_.type(keys);
+    }
+
+    int clears() const { return clears_; }
+
+private:
+    PtySession &session_;
+    int clears_ = 0;
+};
+
+void expect_terminal_restored(PtySession &session)
+{
+    EXPECT_TRUE(same_modes(session.modes_before, session.modes_now())) << "terminal modes changed";
+    const Screen &screen = session.screen();
+    EXPECT_FALSE(screen.alternate) << "still on the alternate screen";
+    EXPECT_FALSE(screen.cursor_hidden) << "cursor left hidden";
+    EXPECT_FALSE(screen.mouse) << "mouse reporting left on";
+    EXPECT_FALSE(screen.keypad) << "application keypad left on";
+    EXPECT_TRUE(screen.unknown.empty()) << "unexpected sequence " << screen.unknown.front();
+}
+
+void expect_exit(PtySession &session, int code)
+{
+    const std::optional<int> status = session.wait_exit();
+    ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
+    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), code);
+}
+
+struct Step {
+    int dialog;
+    std::string keys;
+};
+
+std::vector<Step> closing_steps(const std::vector<std::string> &answers)
+{
+    std::vector<Step> steps = {{6, enter}, {7, enter}, {8, " "}, {9, "n"}};
+    for (int i = 0; i < 12; ++i)
+        steps.push_back({10, answers[static_cast<size_t>(i) % answers.size()]});
+    steps.push_back({11, enter});
+    return steps;
+}
+
+std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+struct Script {
+    const char *name;
+    std::vector<Step> steps;
+    std::vector<std::string> args;
+    int bells; // boxes with an error, warning or information icon
+};
+
+void PrintTo(const Script &run, std::ostream *os)
+{
+    *os << run.name;
+}
+
+class Conversation : public ::testing::TestWithParam<Script> {};
+
+TEST_P(Conversation, PlaysThroughToExitStatusOne)
+{
+    const Script &run = GetParam();
+    SessionOptions options;
+    options.args = run.args;
+    PtySession session(options);
+    Boxes boxes(session);
+    for (const Step &step : run.steps) {
+        boxes.answer(step.dialog, step.keys);
+        if (HasFatalFailure())
+            return;
+    }
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+    EXPECT_EQ(session.screen().bells, run.bells);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+const Script runs[] = {
+    {"ShortestRunKeyedWithYNAndEnter",
+     join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y", "n", enter, "j"})), {}, 5},
+    {"CommandLineChangesNothing", join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y"})),
+     {"--help", "two words", "\xFC"}, 5},
+    {"EveryKindOfPass",
+     join({{1, " "},
+           {2, "y"}, {3, "j"}, {5, escape},            // Yes, Yes: dialog 5, closed with Escape
+           {2, "Y"}, {3, tab + enter}, {4, enter},     // Yes, No: dialog 4
+           {2, right + enter}, {3, "N"}, {4, " "},     // No, No: dialog 4
+           {2, right + left + enter}, {3, "y"}, {5, enter},
+           {2, tab + tab + back_tab + " "}, {3, back_tab + back_tab + enter}}, // No, Yes
+          closing_steps({enter, right + " ", "n"})),
+     {}, 13},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, Conversation, ::testing::ValuesIn(runs),
+                         [](const ::testing::TestParamInfo<Script> &info) { return info.param.name; });
+
+TEST(Terminal, KeysTypedAheadAnswerTheNextBoxes)
+{
+    PtySession session;
+    std::string keys = enter + "ny" + enter + enter + enter + "y";
+    for (int i = 0; i < 12; ++i)
+        keys += "n";
+    keys += enter;
+    session.type(keys);
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+TEST(Terminal, EscapeDoesNotCloseAQuestion)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.answer(2, escape);
+    session.idle(300ms);
+    EXPECT_EQ(session.screen().clears, boxes.clears()) << "a new box was drawn";
+    EXPECT_TRUE(session.screen().contains(first_line(2)));
+    session.type("n");
+    boxes.expect(3);
+}
+
+TEST(Terminal, MouseClickPressesAButton)
+{
+    PtySession session;
+    Boxes boxes(session);
+    const auto click = [&](const char *label) {
+        const auto [row, col] = session.screen().find(label);
+        ASSERT_GE(row, 0) << label << " not on the screen:\n" << session.screen().dump();
+        const std::string at = std::to_string(col + 3) + ";" + std::to_string(row + 1);
+        session.type("\x1b[<0;" + at + "M" + "\x1b[<0;" + at + "m");
+    };
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    click("[ No ]");
+    boxes.expect(3);
+    click("[ Yes ]");
+    boxes.expect(6); // No, then Yes: the way out
+}
+
+TEST(Terminal, GermanLanguageGivesJaAndNein)
+{
+    SessionOptions options;
+    options.env = {"TERM=xterm", "LANG=de_DE.UTF-8", "LC_CTYPE=C.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    EXPECT_TRUE(session.screen().contains("[ Ja ]  [ Nein ]")) << session.screen().dump();
+    session.type("j");
+    boxes.expect(3);
+}
+
+TEST(Terminal, UmlautsAreExactInUtf8AndTransliteratedElsewhere)
+{
+    const struct {
+        const char *lang;
+        const char *caption;
+    } rows[] = {{"LANG=C.UTF-8", "mit bösem Gelächter untermalte Aussage."},
+                {"LANG=C", "mit bosem Gelachter untermalte Aussage."}};
+    for (const auto &row : rows) {
+        SessionOptions options;
+        options.env = {"TERM=xterm", row.lang};
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.answer(1, enter);
+        boxes.answer(2, "n");
+        boxes.answer(3, "y");
+        ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(row.caption); }))
+            << row.lang << "\n" << session.screen().dump();
+        EXPECT_EQ(session.output().find("\xC3\xA4") != std::string::npos, std::string(row.lang) == "LANG=C.UTF-8");
+    }
+}
+
+// Left and right margins of the box on the screen.
+std::pair<int, int> margins(const Screen &screen)
+{
+    const int left = screen.find("┌").second;
+    const auto corner = screen.find("┐");
+    return {left, screen.cols() - 1 - corner.second};
+}
+
+TEST(Terminal, ResizeRedrawsTheBoxCentred)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.expect(1);
+    auto [left, right] = margins(session.screen());
+    EXPECT_LE(std::abs(left - right), 1);
+
+    session.resize(30, 120);
+    boxes.expect(1);
+    std::tie(left, right) = margins(session.screen());
+    EXPECT_LE(std::abs(left - right), 1) << session.screen().dump();
+    EXPECT_GT(left, 30);
+    session.type(enter);
+    boxes.expect(2);
+}
+
+TEST(Terminal, TinyTerminalStillTakesTheKeys)
+{
+    SessionOptions options;
+    options.rows = 6;
+    options.cols = 20;
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("ERROR"); }));
+    std::string keys = enter + "ny" + enter + enter + enter + "y";
+    for (int i = 0; i < 12; ++i)
+        keys += "y";
+    session.type(keys + enter);
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+struct Interruption {
+    const char *name;
+    std::function<void(PtySession &)> interrupt;
+    int signal;
+};
+
+void PrintTo(const Interruption &interruption, std::ostream *os)
+{
+    *os << interruption.name;
+}
+
+class Interrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(Interrupted, EndsAndRestoresTheTerminal)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    GetParam().interrupt(session);
+    const std::optional<int> status = session.wait_exit(2s);
+    ASSERT_TRUE(status) << "the program did not end";
+    const bool by_signal = WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal;
+    const bool by_status = WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + GetParam().signal;
+    EXPECT_TRUE(by_signal || by_status) << "wait status " << *status;
+    expect_terminal_restored(session);
+}
+
+const Interruption interruptions[] = {
+    {"CtrlC", [](PtySession &s) { s.type("\x03"); }, SIGINT},
+    {"Sigterm", [](PtySession &s) { s.signal(SIGTERM); }, SIGTERM},
+    {"Sighup", [](PtySession &s) { s.signal(SIGHUP); }, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::ValuesIn(interruptions),
+                         [](const ::testing::TestParamInfo<Interruption> &info) { return info.param.name; });
+
+TEST(Terminal, WithoutAnyTerminalEndsAtOnceWithStatusZero)
+{
+    SessionOptions options;
+    options.terminal = false;
+    PtySession session(options);
+    const std::optional<int> status = session.wait_exit(2s);
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: no terminal or display\n");
+}
+
+/*** Terminals that cannot address the cursor ***/
+
+// Follows the line-by-line form: each box is its caption, its text and a prompt.
+class Prompts {
+public:
+    explicit Prompts(PtySession &session) : session_(session) {}
+
+    // Waits for box `dialog`, exactly as the plain form writes it, then types `line`.
+    void answer(int dialog, const std::string &line) { show(dialog, line + "\n"); }
+
+    // Waits for box `dialog`, then ends the input (Ctrl-D).
+    void end_input(int dialog) { show(dialog, "\x04"); }
+
+    // Waits for the prompt to be asked again after an answer it does not take.
+    void asked_again(int dialog, const std::string &line)
+    {
+        const std::string prompt = (dialogs::number(dialog).style & 0x4) != 0 ? "[Yes]/No? " : "[OK] ";
+        const bool shown = session_.wait_until([&](const Screen &) {
+            const size_t at = session_.output().find(prompt, seen_);
+            if (at == std::string::npos)
+                return false;
+            seen_ = at + prompt.size();
+            return true;
+        });
+        ASSERT_TRUE(shown) << "dialog " << dialog << " was not asked again";
+        session_.type(line + "\n");
+    }
+
+private:
+    void show(int dialog, const std::string &keys)
+    {
+        const dialogs::Dialog &d = dialogs::number(dialog);
+        const char *mark = d.style & 0x40 ? "(i) " : (d.style & 0x30) == 0x30 ? "/!\\ " : d.style & 0x20 ? "(?) " : "(X) ";
+        std::string text = d.text_utf8;
+        for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
+            text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF
+        const std::string prompt = (d.style & 0x4) != 0 ? "[Yes]/No? " : "[OK] ";
+        const std::string block = std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt;
+        const bool shown = session_.wait_until([&](const Screen &) {
+            const size_t at = session_.output().find(block, seen_);
+            if (at == std::string::npos)
+                return false;
+            seen_ = at + block.size();
+            return true;
+        });
+        ASSERT_TRUE(shown) << "dialog " << dialog << " did not appear:\n" << session_.output().substr(seen_);
+        session_.type(keys);
+    }
+
+    PtySession &session_;
+    size_t seen_ = 0;
+};
+
+TEST(PlainTerminal, PlaysTheShortestRunLineByLine)
+{
+    SessionOptions options;
+    options.env = {"TERM=dumb", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Prompts prompts(session);
+    prompts.answer(1, "");
+    prompts.answer(2, "maybe");
+    prompts.asked_again(2, "n");
+    prompts.answer(3, "");      // Enter: the default, Yes
+    for (int dialog : {6, 7, 8})
+        prompts.answer(dialog, "");
+    prompts.answer(9, "nein");
+    for (int i = 0; i < 12; ++i)
+        prompts.answer(10, i % 2 == 0 ? "y" : "n");
+    prompts.answer(11, "ok");
+    expect_exit(session, 1);
+    EXPECT_TRUE(same_modes(session.modes_before, session.modes_now()));
+    EXPECT_EQ(session.error_output(), "");
+}
+
+TEST(PlainTerminal, IsUsedWhenTermIsUnsetOrUnknown)
+{
+    for (const char *term : {"", "TERM=no-such-terminal", "TERM=dumb"}) {
+        SessionOptions options;
+        options.env = {"LANG=C.UTF-8"};
+        if (*term != '\0')
+            options.env.emplace_back(term);
+        PtySession session(options);
+        Prompts prompts(session);
+        prompts.answer(1, "");
+        prompts.answer(2, "");
+        EXPECT_EQ(session.error_output(), "") << term;
+    }
+}
+
+TEST(PlainTerminal, EndOfInputFailsTheBox)
+{
+    SessionOptions options;
+    options.env = {"TERM=dumb", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Prompts prompts(session);
+    prompts.answer(1, "");
+    prompts.end_input(2);
+    prompts.end_input(3);
+    // Both questions failed: the conversation ends with status 0.
+    expect_exit(session, 0);
+}
+
+} // namespace
