@@ -46,8 +46,12 @@ void restore_terminal()
 {
     if (screen == nullptr)
         return;
-    erase();
-    refresh();
+    // A terminal without an alternate screen would keep the last box on show.
+    const char *leave_alternate = tigetstr("rmcup");
+    if (leave_alternate == nullptr || leave_alternate == reinterpret_cast<char *>(-1)) {
+        erase();
+        refresh();
+    }
     endwin();
     delscreen(screen);
     screen = nullptr;
@@ -118,6 +122,7 @@ bool open_terminal()
     std::atexit(restore_terminal);
 
     cbreak();
+    typeahead(-1); // paint each box whole, even while keys are waiting
     noecho();
     nonl();
     keypad(stdscr, TRUE);
@@ -127,6 +132,10 @@ bool open_terminal()
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
     start_colours();
+    // curses flushes its output after every cursor move until the screen has been
+    // suspended once; suspending it now lets each box go out in one write.
+    endwin();
+    refresh();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
     if (pipe2(pipe_fds, O_CLOEXEC) != 0)
         fail("pipe");
 
-    std::vector<std::string> argv_text = {AUSWEG_BINARY};
+    std::vector<std::string> argv_text = {options.program};
     argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
     std::vector<char *> argv;
     for (std::string &arg : argv_text)
@@ -51,13 +52,14 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
     if (pid_ < 0)
         fail("fork");
     if (pid_ == 0) {
-        // The program draws on its controlling terminal, so stdin and stdout go nowhere.
+        // ausweg draws on its controlling terminal, so its stdin and stdout go nowhere.
         setsid();
         if (slave_ >= 0)
             ioctl(slave_, TIOCSCTTY, 0);
         const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
+        const int stdio = options.stdio_on_terminal && slave_ >= 0 ? slave_ : null;
+        dup2(stdio, 0);
+        dup2(stdio, 1);
         dup2(pipe_fds[1], 2);
         if (slave_ >= 0)
             close(slave_);
@@ -67,6 +69,8 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
     }
     close(pipe_fds[1]);
     error_pipe_ = pipe_fds[0];
+    // Readable once the program has ended, so that waiting for its end takes no polling.
+    exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 PtySession::~PtySession()
@@ -75,7 +79,7 @@ PtySession::~PtySession()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    for (int fd : {master_, slave_, error_pipe_}) {
+    for (int fd : {master_, slave_, error_pipe_, exit_fd_}) {
         if (fd >= 0)
             close(fd);
     }
@@ -99,24 +103,18 @@ void PtySession::signal(int number)
     kill(pid_, number);
 }
 
-void PtySession::pump(std::chrono::milliseconds timeout)
+bool PtySession::pump(std::chrono::milliseconds timeout, bool until_exit)
 {
-    if (master_ < 0) {
-        poll(nullptr, 0, static_cast<int>(timeout.count()));
-        return;
-    }
-    pollfd entry{master_, POLLIN, 0};
-    if (poll(&entry, 1, static_cast<int>(timeout.count())) <= 0)
-        return;
+    pollfd entries[2] = {{master_, POLLIN, 0}, {until_exit ? exit_fd_ : -1, POLLIN, 0}};
+    if (poll(entries, 2, static_cast<int>(timeout.count())) <= 0 || (entries[0].revents & POLLIN) == 0)
+        return false;
     char buffer[65536];
     const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n > 0) {
-        output_.append(buffer, static_cast<size_t>(n));
-        screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
-    } else if (n < 0 && errno == EIO) {
-        // Nobody holds the terminal open any more; nothing more will come.
-        poll(nullptr, 0, static_cast<int>(timeout.count()));
-    }
+    if (n <= 0)
+        return false;
+    output_.append(buffer, static_cast<size_t>(n));
+    screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    return true;
 }
 
 bool PtySession::wait_until(const std::function<bool(const Screen &)> &done, std::chrono::milliseconds timeout)
@@ -146,13 +144,14 @@ std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout)
             status_ = status;
             break;
         }
-        if (Clock::now() >= deadline)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
             return std::nullopt;
-        pump(std::chrono::milliseconds(10));
+        pump(std::min(left, std::chrono::milliseconds(100)), true);
     }
-    // Whatever the program wrote last.
-    for (int i = 0; i < 5 && master_ >= 0; ++i)
-        pump(std::chrono::milliseconds(5));
+    // Whatever the program wrote last is waiting on the terminal already.
+    while (pump(std::chrono::milliseconds(0))) {
+    }
     return status_;
 }
 

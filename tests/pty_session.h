@@ -15,6 +15,8 @@
 #include <vector>
 
 struct SessionOptions {
+    // The program to run; the built ausweg unless told otherwise.
+    std::string program = AUSWEG_BINARY;
     // Environment of the program, as NAME=value; nothing else is passed on.
     std::vector<std::string> env = {"TERM=xterm", "LANG=C.UTF-8"};
     std::vector<std::string> args;
@@ -22,6 +24,8 @@ struct SessionOptions {
     int cols = 80;
     // False starts the program with no controlling terminal at all.
     bool terminal = true;
+    // True connects standard input and output to the terminal too, not to /dev/null.
+    bool stdio_on_terminal = false;
 };
 
 class PtySession {
@@ -54,12 +58,15 @@ public:
     termios modes_now();
 
 private:
-    void pump(std::chrono::milliseconds timeout);
+    // Reads what the program wrote, waiting up to `timeout` for it, or with `until_exit`
+    // until the program ends; false when nothing came.
+    bool pump(std::chrono::milliseconds timeout, bool until_exit = false);
 
     pid_t pid_ = -1;
     int master_ = -1;
     int slave_ = -1;
     int error_pipe_ = -1;
+    int exit_fd_ = -1;
     std::optional<int> status_;
     Screen screen_;
     std::string output_;

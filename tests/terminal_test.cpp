@@ -36,7 +36,8 @@ public:
     {
         const std::string line = first_line(dialog);
         const bool shown = session_.wait_until([&](const Screen &screen) {
-            return screen.clears > clears_ && screen.contains(line) && screen.contains("┘");
+            // Drawn whole, and reading keys: arrow keys are sent in keypad mode from now on.
+            return screen.clears > clears_ && screen.contains(line) && screen.contains("┘") && screen.keypad;
         });
         ASSERT_TRUE(shown) << "dialog " << dialog << " did not appear; the screen:\n" << session_.screen().dump();
         clears_ = session_.screen().clears;
@@ -169,6 +170,18 @@ TEST(Terminal, EscapeDoesNotCloseAQuestion)
     EXPECT_TRUE(session.screen().contains(first_line(2)));
     session.type("n");
     boxes.expect(3);
+}
+
+TEST(Terminal, LoneEscapeClosesAnOkBoxWithoutTheUsualSecondsWait)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.expect(1);
+    const auto start = std::chrono::steady_clock::now();
+    session.type(escape);
+    boxes.expect(2);
+    // curses waits a whole second for the rest of an escape sequence unless told not to.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
 }
 
 TEST(Terminal, MouseClickPressesAButton)
