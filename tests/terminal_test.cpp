@@ -236,6 +236,21 @@ TEST(Terminal, UmlautsAreExactInUtf8AndTransliteratedElsewhere)
     }
 }
 
+TEST(Terminal, IconMarksAreColouredUnlessNoColorIsSet)
+{
+    for (const bool no_colour : {false, true}) {
+        SessionOptions options;
+        if (no_colour)
+            options.env.emplace_back("NO_COLOR=1");
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.expect(1);
+        EXPECT_TRUE(session.screen().contains("(X)  Es ist ein unbekanter"));
+        // The error mark in red: SGR 31.
+        EXPECT_EQ(session.output().find("\x1b[31m(X)") != std::string::npos, !no_colour) << "NO_COLOR " << no_colour;
+    }
+}
+
 // Left and right margins of the box on the screen.
 std::pair<int, int> margins(const Screen &screen)
 {
