@@ -27,9 +27,12 @@ struct Box {
 
 std::vector<Box> shortest_run()
 {
-    std::vector<Box> boxes = {{"Es ist ein unbekanter", "\r"},   {"Meinst du wirklich", "\t\r"},
-                              {"Bist du dir ganz", "\r"},        {"Da hast du verdammt", "\r"},
-                              {"WAAS WILLST DU TUN", "\r"},      {"Nein OK wird hir", "\r"},
+    std::vector<Box> boxes = {{"Es ist ein unbekanter", "\r"},
+                              {"Meinst du wirklich", "\t\r"},
+                              {"Bist du dir ganz", "\r"},
+                              {"Da hast du verdammt", "\r"},
+                              {"WAAS WILLST DU TUN", "\r"},
+                              {"Nein OK wird hir", "\r"},
                               {"Alles klar?", "\r"}};
     for (int i = 0; i < 12; ++i)
         boxes.push_back({"Bist du dir sicher?", "\r"});

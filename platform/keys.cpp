@@ -90,9 +90,8 @@ std::optional<Ending> line_ending(Buttons buttons, std::string_view line)
         line.remove_suffix(1);
 
     std::string word(line);
-    std::transform(word.begin(), word.end(), word.begin(), [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
 
     if (word.empty())
         return button_ending(buttons, 0);

@@ -84,8 +84,8 @@ std::vector<std::wstring> wrap(std::wstring_view text, int width)
     size_t pos = 0;
     for (;;) {
         const size_t feed = text.find(L'\n', pos);
-        wrap_paragraph(text.substr(pos, feed == std::wstring_view::npos ? std::wstring_view::npos : feed - pos),
-                       width, lines);
+        wrap_paragraph(text.substr(pos, feed == std::wstring_view::npos ? std::wstring_view::npos : feed - pos), width,
+                       lines);
         if (feed == std::wstring_view::npos)
             break;
         pos = feed + 1;

@@ -53,7 +53,10 @@ char32_t display_code_point(unsigned char byte)
 size_t sequence_length(std::string_view rest)
 {
     const auto lead = static_cast<unsigned char>(rest[0]);
-    const size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 1;
+    const size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                        : 1;
     if (length > rest.size())
         return 1;
     for (size_t i = 1; i < length; ++i) {

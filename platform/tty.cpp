@@ -32,7 +32,8 @@ bool addresses_cursor(const char *term, int fd)
     if (setupterm(term, fd, &error) != OK)
         return false;
     const char *move = tigetstr("cup");
-    const bool addressable = move != nullptr && move != reinterpret_cast<const char *>(-1) && !hard_copy && !generic_type;
+    const bool addressable =
+        move != nullptr && move != reinterpret_cast<const char *>(-1) && !hard_copy && !generic_type;
     del_curterm(cur_term);
     return addressable;
 }

@@ -11,12 +11,12 @@ namespace dialogs {
 
 struct Dialog {
     int number;
-    std::string text;        // code page 1252
-    std::string caption;     // code page 1252
+    std::string text;    // code page 1252
+    std::string caption; // code page 1252
     unsigned style;
     const char *text_utf8;
     const char *caption_utf8;
-    std::size_t text_bytes;  // length of `text` in code page 1252
+    std::size_t text_bytes; // length of `text` in code page 1252
 };
 
 // clang-format off

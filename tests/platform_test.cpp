@@ -48,19 +48,19 @@ TEST(DecodeStyle, AcceptsEachButtonSetWithEachIcon)
 TEST(DecodeStyle, RejectsEveryOtherBit)
 {
     const unsigned rejected[] = {
-        0x1,        // OK/Cancel
-        0x2,        // Abort/Retry/Ignore
-        0x3,        // Yes/No/Cancel
-        0x5,        // Retry/Cancel
-        0x6,        // Cancel/Try/Continue
-        0xF,        // no such button set
-        0x50,       // no such icon
-        0x80,       // user icon
-        0xF0,       // no such icon
-        0x100,      // second button is the default
-        0x1000,     // system modal
-        0x4000,     // help button
-        0x40000,    // topmost
+        0x1,     // OK/Cancel
+        0x2,     // Abort/Retry/Ignore
+        0x3,     // Yes/No/Cancel
+        0x5,     // Retry/Cancel
+        0x6,     // Cancel/Try/Continue
+        0xF,     // no such button set
+        0x50,    // no such icon
+        0x80,    // user icon
+        0xF0,    // no such icon
+        0x100,   // second button is the default
+        0x1000,  // system modal
+        0x4000,  // help button
+        0x40000, // topmost
         0x24 | 0x80000000U,
     };
     for (unsigned style : rejected)
@@ -74,12 +74,18 @@ TEST(ResultFor, MapsEveryEndingOfEveryBox)
         Ending ending;
         int result;
     } rows[] = {
-        {Buttons::Ok, Ending::Ok, IDOK},         {Buttons::Ok, Ending::Escape, IDOK},
-        {Buttons::Ok, Ending::Close, IDOK},      {Buttons::Ok, Ending::Yes, stays_open},
-        {Buttons::Ok, Ending::No, stays_open},   {Buttons::Ok, Ending::Failed, 0},
-        {Buttons::YesNo, Ending::Yes, IDYES},    {Buttons::YesNo, Ending::No, IDNO},
-        {Buttons::YesNo, Ending::Escape, stays_open}, {Buttons::YesNo, Ending::Close, stays_open},
-        {Buttons::YesNo, Ending::Ok, stays_open}, {Buttons::YesNo, Ending::Failed, 0},
+        {Buttons::Ok, Ending::Ok, IDOK},
+        {Buttons::Ok, Ending::Escape, IDOK},
+        {Buttons::Ok, Ending::Close, IDOK},
+        {Buttons::Ok, Ending::Yes, stays_open},
+        {Buttons::Ok, Ending::No, stays_open},
+        {Buttons::Ok, Ending::Failed, 0},
+        {Buttons::YesNo, Ending::Yes, IDYES},
+        {Buttons::YesNo, Ending::No, IDNO},
+        {Buttons::YesNo, Ending::Escape, stays_open},
+        {Buttons::YesNo, Ending::Close, stays_open},
+        {Buttons::YesNo, Ending::Ok, stays_open},
+        {Buttons::YesNo, Ending::Failed, 0},
     };
     for (const auto &row : rows) {
         EXPECT_EQ(result_for(row.buttons, row.ending), row.result)
@@ -142,9 +148,13 @@ TEST(DisplayText, KeepsLineBreaksAndDisarmsControlCharacters)
         {"a\rb", "a\nb"},
         {"a\tb", "a b"},
         {"\x1b[2J", "\xEF\xBF\xBD[2J"},
-        {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+        {std::string("a\0b", 3), "a\xEF\xBF\xBD"
+                                 "b"},
         {"\x7F", "\xEF\xBF\xBD"},
-        {"\x9B" "31m", "\xE2\x80\xBA" "31m"},          // 0x9B is a quotation mark in 1252
+        {"\x9B"
+         "31m",
+         "\xE2\x80\xBA"
+         "31m"}, // 0x9B is a quotation mark in 1252
         {"\x81\x8D\x8F\x90\x9D", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\x80 \x85 \x99 \x9F", "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x84\xA2 \xC5\xB8"},
         {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
@@ -160,11 +170,15 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
     std::setlocale(LC_CTYPE, "C");
     EXPECT_EQ(to_charset("Höchstens Spaß", "ASCII"), "Hochstens Spass");
     EXPECT_EQ(to_charset("\xE2\x82\xAC", "ASCII"), "EUR");
-    EXPECT_EQ(to_charset("Höchstens Spaß", "ISO-8859-1"), "H\xF6" "chstens Spa\xDF");
-    EXPECT_EQ(to_charset("a\xFF" "b", "ASCII"), "a?b");    // broken UTF-8
+    EXPECT_EQ(to_charset("Höchstens Spaß", "ISO-8859-1"), "H\xF6"
+                                                          "chstens Spa\xDF");
+    EXPECT_EQ(to_charset("a\xFF"
+                         "b",
+                         "ASCII"),
+              "a?b"); // broken UTF-8
     EXPECT_EQ(to_charset("日本", "ASCII"), "??");
     EXPECT_EQ(to_charset("ü", "NO-SUCH-CHARSET"), "?");
-    EXPECT_EQ(to_locale("Gelächter"), "Gelachter");      // the C locale is ASCII
+    EXPECT_EQ(to_locale("Gelächter"), "Gelachter"); // the C locale is ASCII
     std::setlocale(LC_CTYPE, previous.c_str());
 }
 
@@ -177,14 +191,29 @@ TEST(KeyFromCurses, NamesTheKeysABoxTakes)
         unsigned code;
         Key key;
     } rows[] = {
-        {OK, '\r', Key::Enter},          {OK, '\n', Key::Enter},         {KEY_CODE_YES, KEY_ENTER, Key::Enter},
-        {OK, ' ', Key::Space},           {OK, '\t', Key::Tab},           {KEY_CODE_YES, KEY_BTAB, Key::BackTab},
-        {KEY_CODE_YES, KEY_LEFT, Key::Left}, {KEY_CODE_YES, KEY_RIGHT, Key::Right}, {OK, 0x1B, Key::Escape},
-        {OK, 'y', Key::Yes},             {OK, 'Y', Key::Yes},            {OK, 'j', Key::Yes},
-        {OK, 'J', Key::Yes},             {OK, 'n', Key::No},             {OK, 'N', Key::No},
-        {OK, 'x', Key::Other},           {OK, 'o', Key::Other},          {OK, 0x03, Key::Other},
-        {OK, 0xFC, Key::Other},          {KEY_CODE_YES, KEY_UP, Key::Other}, {KEY_CODE_YES, KEY_F(1), Key::Other},
-        {KEY_CODE_YES, 'y', Key::Other}, {ERR, 'y', Key::Other},
+        {OK, '\r', Key::Enter},
+        {OK, '\n', Key::Enter},
+        {KEY_CODE_YES, KEY_ENTER, Key::Enter},
+        {OK, ' ', Key::Space},
+        {OK, '\t', Key::Tab},
+        {KEY_CODE_YES, KEY_BTAB, Key::BackTab},
+        {KEY_CODE_YES, KEY_LEFT, Key::Left},
+        {KEY_CODE_YES, KEY_RIGHT, Key::Right},
+        {OK, 0x1B, Key::Escape},
+        {OK, 'y', Key::Yes},
+        {OK, 'Y', Key::Yes},
+        {OK, 'j', Key::Yes},
+        {OK, 'J', Key::Yes},
+        {OK, 'n', Key::No},
+        {OK, 'N', Key::No},
+        {OK, 'x', Key::Other},
+        {OK, 'o', Key::Other},
+        {OK, 0x03, Key::Other},
+        {OK, 0xFC, Key::Other},
+        {KEY_CODE_YES, KEY_UP, Key::Other},
+        {KEY_CODE_YES, KEY_F(1), Key::Other},
+        {KEY_CODE_YES, 'y', Key::Other},
+        {ERR, 'y', Key::Other},
     };
     for (const auto &row : rows)
         EXPECT_EQ(key_from_curses(row.status, row.code), row.key) << row.status << "/" << row.code;
@@ -199,18 +228,18 @@ TEST(PressKey, MovesFocusAndEndsBoxes)
         int focus_after;
         std::optional<Ending> ending;
     } rows[] = {
-        {Buttons::YesNo, 0, Key::Enter, 0, Ending::Yes},   {Buttons::YesNo, 1, Key::Enter, 1, Ending::No},
-        {Buttons::YesNo, 0, Key::Space, 0, Ending::Yes},   {Buttons::YesNo, 1, Key::Space, 1, Ending::No},
-        {Buttons::YesNo, 0, Key::Right, 1, std::nullopt},  {Buttons::YesNo, 1, Key::Right, 1, std::nullopt},
-        {Buttons::YesNo, 1, Key::Left, 0, std::nullopt},   {Buttons::YesNo, 0, Key::Left, 0, std::nullopt},
-        {Buttons::YesNo, 0, Key::Tab, 1, std::nullopt},    {Buttons::YesNo, 1, Key::Tab, 0, std::nullopt},
-        {Buttons::YesNo, 0, Key::BackTab, 1, std::nullopt}, {Buttons::YesNo, 1, Key::BackTab, 0, std::nullopt},
-        {Buttons::YesNo, 1, Key::Yes, 1, Ending::Yes},     {Buttons::YesNo, 0, Key::No, 0, Ending::No},
+        {Buttons::YesNo, 0, Key::Enter, 0, Ending::Yes},     {Buttons::YesNo, 1, Key::Enter, 1, Ending::No},
+        {Buttons::YesNo, 0, Key::Space, 0, Ending::Yes},     {Buttons::YesNo, 1, Key::Space, 1, Ending::No},
+        {Buttons::YesNo, 0, Key::Right, 1, std::nullopt},    {Buttons::YesNo, 1, Key::Right, 1, std::nullopt},
+        {Buttons::YesNo, 1, Key::Left, 0, std::nullopt},     {Buttons::YesNo, 0, Key::Left, 0, std::nullopt},
+        {Buttons::YesNo, 0, Key::Tab, 1, std::nullopt},      {Buttons::YesNo, 1, Key::Tab, 0, std::nullopt},
+        {Buttons::YesNo, 0, Key::BackTab, 1, std::nullopt},  {Buttons::YesNo, 1, Key::BackTab, 0, std::nullopt},
+        {Buttons::YesNo, 1, Key::Yes, 1, Ending::Yes},       {Buttons::YesNo, 0, Key::No, 0, Ending::No},
         {Buttons::YesNo, 0, Key::Escape, 0, Ending::Escape}, {Buttons::YesNo, 0, Key::Other, 0, std::nullopt},
-        {Buttons::Ok, 0, Key::Enter, 0, Ending::Ok},       {Buttons::Ok, 0, Key::Space, 0, Ending::Ok},
-        {Buttons::Ok, 0, Key::Tab, 0, std::nullopt},       {Buttons::Ok, 0, Key::Right, 0, std::nullopt},
-        {Buttons::Ok, 0, Key::BackTab, 0, std::nullopt},   {Buttons::Ok, 0, Key::Escape, 0, Ending::Escape},
-        {Buttons::Ok, 0, Key::Yes, 0, Ending::Yes},        {Buttons::Ok, 0, Key::Other, 0, std::nullopt},
+        {Buttons::Ok, 0, Key::Enter, 0, Ending::Ok},         {Buttons::Ok, 0, Key::Space, 0, Ending::Ok},
+        {Buttons::Ok, 0, Key::Tab, 0, std::nullopt},         {Buttons::Ok, 0, Key::Right, 0, std::nullopt},
+        {Buttons::Ok, 0, Key::BackTab, 0, std::nullopt},     {Buttons::Ok, 0, Key::Escape, 0, Ending::Escape},
+        {Buttons::Ok, 0, Key::Yes, 0, Ending::Yes},          {Buttons::Ok, 0, Key::Other, 0, std::nullopt},
     };
     for (const auto &row : rows) {
         int focus = row.focus;
@@ -222,8 +251,8 @@ TEST(PressKey, MovesFocusAndEndsBoxes)
 
 TEST(PressKey, OnlyEverEndsABoxWithAButtonItHas)
 {
-    const Key keys[] = {Key::Enter, Key::Space, Key::Left, Key::Right, Key::Tab,
-                        Key::BackTab, Key::Escape, Key::Yes, Key::No, Key::Other};
+    const Key keys[] = {Key::Enter,   Key::Space,  Key::Left, Key::Right, Key::Tab,
+                        Key::BackTab, Key::Escape, Key::Yes,  Key::No,    Key::Other};
     for (Buttons buttons : {Buttons::Ok, Buttons::YesNo}) {
         int focus = 0;
         for (int round = 0; round < 50; ++round) {
@@ -250,15 +279,15 @@ TEST(LineEnding, ReadsAnswersTypedAtThePlainPrompt)
         const char *line;
         std::optional<Ending> ending;
     } rows[] = {
-        {Buttons::YesNo, "", Ending::Yes},     {Buttons::YesNo, "  \r", Ending::Yes},
-        {Buttons::YesNo, "y", Ending::Yes},    {Buttons::YesNo, "J", Ending::Yes},
-        {Buttons::YesNo, " ja ", Ending::Yes}, {Buttons::YesNo, "Yes", Ending::Yes},
-        {Buttons::YesNo, "n", Ending::No},     {Buttons::YesNo, "NEIN", Ending::No},
-        {Buttons::YesNo, "no", Ending::No},    {Buttons::YesNo, "\x1b", Ending::Escape},
+        {Buttons::YesNo, "", Ending::Yes},       {Buttons::YesNo, "  \r", Ending::Yes},
+        {Buttons::YesNo, "y", Ending::Yes},      {Buttons::YesNo, "J", Ending::Yes},
+        {Buttons::YesNo, " ja ", Ending::Yes},   {Buttons::YesNo, "Yes", Ending::Yes},
+        {Buttons::YesNo, "n", Ending::No},       {Buttons::YesNo, "NEIN", Ending::No},
+        {Buttons::YesNo, "no", Ending::No},      {Buttons::YesNo, "\x1b", Ending::Escape},
         {Buttons::YesNo, "maybe", std::nullopt}, {Buttons::YesNo, "yn", std::nullopt},
-        {Buttons::Ok, "", Ending::Ok},         {Buttons::Ok, "ok", Ending::Ok},
-        {Buttons::Ok, "OK", Ending::Ok},       {Buttons::Ok, "\x1b", Ending::Escape},
-        {Buttons::Ok, "y", Ending::Yes},       {Buttons::Ok, "what", std::nullopt},
+        {Buttons::Ok, "", Ending::Ok},           {Buttons::Ok, "ok", Ending::Ok},
+        {Buttons::Ok, "OK", Ending::Ok},         {Buttons::Ok, "\x1b", Ending::Escape},
+        {Buttons::Ok, "y", Ending::Yes},         {Buttons::Ok, "what", std::nullopt},
     };
     for (const auto &row : rows)
         EXPECT_EQ(line_ending(row.buttons, row.line), row.ending) << '"' << row.line << '"';
@@ -309,7 +338,9 @@ TEST(Widen, DecodesTheLocalesCharacterSet)
 {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     EXPECT_EQ(widen("Spaß"), L"Spa\u00DF");
-    EXPECT_EQ(widen("a\xFF" "b"), L"a?b");
+    EXPECT_EQ(widen("a\xFF"
+                    "b"),
+              L"a?b");
     EXPECT_EQ(widen("\xC3"), L"?");
     std::setlocale(LC_CTYPE, "C");
 }

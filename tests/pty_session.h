@@ -29,7 +29,7 @@ struct SessionOptions {
 };
 
 class PtySession {
-public:
+  public:
     explicit PtySession(const SessionOptions &options = {});
     ~PtySession();
     PtySession(const PtySession &) = delete;
@@ -57,7 +57,7 @@ public:
     termios modes_before{};
     termios modes_now();
 
-private:
+  private:
     // Reads what the program wrote, waiting up to `timeout` for it, or with `until_exit`
     // until the program ends; false when nothing came.
     bool pump(std::chrono::milliseconds timeout, bool until_exit = false);

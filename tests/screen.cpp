@@ -65,7 +65,10 @@ char32_t line_drawing(char32_t ch)
 
 } // namespace
 
-Screen::Screen(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' ')) {}
+Screen::Screen(int rows, int cols)
+    : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' '))
+{
+}
 
 void Screen::resize(int rows, int cols)
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 class Screen {
-public:
+  public:
     Screen(int rows, int cols);
 
     // Interprets bytes the program wrote to the terminal.
@@ -26,15 +26,15 @@ public:
     int rows() const { return rows_; }
     int cols() const { return cols_; }
 
-    int clears = 0;           // full-screen erases seen
+    int clears = 0; // full-screen erases seen
     int bells = 0;
-    bool alternate = false;   // the alternate screen is in use
+    bool alternate = false; // the alternate screen is in use
     bool cursor_hidden = false;
-    bool mouse = false;       // mouse reporting is on
-    bool keypad = false;      // application cursor keys are on
+    bool mouse = false;               // mouse reporting is on
+    bool keypad = false;              // application cursor keys are on
     std::vector<std::string> unknown; // sequences this emulator does not know
 
-private:
+  private:
     void put(char32_t ch);
     void csi(std::string_view params, char final);
     void set_mode(std::string_view params, bool on);

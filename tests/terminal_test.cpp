@@ -28,7 +28,7 @@ std::string first_line(int dialog)
 
 // Follows a session box by box: each box must be painted afresh on a cleared screen.
 class Boxes {
-public:
+  public:
     explicit Boxes(PtySession &session) : session_(session) {}
 
     // Waits until box `dialog` is on the screen, drawn after the last one.
@@ -52,7 +52,7 @@ public:
 
     int clears() const { return clears_; }
 
-private:
+  private:
     PtySession &session_;
     int clears_ = 0;
 };
@@ -130,18 +130,32 @@ TEST_P(Conversation, PlaysThroughToExitStatusOne)
 
 const Script runs[] = {
     {"ShortestRunKeyedWithYNAndEnter",
-     join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y", "n", enter, "j"})), {}, 5},
-    {"CommandLineChangesNothing", join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y"})),
-     {"--help", "two words", "\xFC"}, 5},
+     join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y", "n", enter, "j"})),
+     {},
+     5},
+    {"CommandLineChangesNothing",
+     join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y"})),
+     {"--help", "two words", "\xFC"},
+     5},
     {"EveryKindOfPass",
      join({{1, " "},
-           {2, "y"}, {3, "j"}, {5, escape},            // Yes, Yes: dialog 5, closed with Escape
-           {2, "Y"}, {3, tab + enter}, {4, enter},     // Yes, No: dialog 4
-           {2, right + enter}, {3, "N"}, {4, " "},     // No, No: dialog 4
-           {2, right + left + enter}, {3, "y"}, {5, enter},
-           {2, tab + tab + back_tab + " "}, {3, back_tab + back_tab + enter}}, // No, Yes
+           {2, "y"},
+           {3, "j"},
+           {5, escape}, // Yes, Yes: dialog 5, closed with Escape
+           {2, "Y"},
+           {3, tab + enter},
+           {4, enter}, // Yes, No: dialog 4
+           {2, right + enter},
+           {3, "N"},
+           {4, " "}, // No, No: dialog 4
+           {2, right + left + enter},
+           {3, "y"},
+           {5, enter},
+           {2, tab + tab + back_tab + " "},
+           {3, back_tab + back_tab + enter}}, // No, Yes
           closing_steps({enter, right + " ", "n"})),
-     {}, 13},
+     {},
+     13},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, Conversation, ::testing::ValuesIn(runs),
@@ -231,7 +245,8 @@ TEST(Terminal, UmlautsAreExactInUtf8AndTransliteratedElsewhere)
         boxes.answer(2, "n");
         boxes.answer(3, "y");
         ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(row.caption); }))
-            << row.lang << "\n" << session.screen().dump();
+            << row.lang << "\n"
+            << session.screen().dump();
         EXPECT_EQ(session.output().find("\xC3\xA4") != std::string::npos, std::string(row.lang) == "LANG=C.UTF-8");
     }
 }
@@ -344,7 +359,7 @@ TEST(Terminal, WithoutAnyTerminalEndsAtOnceWithStatusZero)
 
 // Follows the line-by-line form: each box is its caption, its text and a prompt.
 class Prompts {
-public:
+  public:
     explicit Prompts(PtySession &session) : session_(session) {}
 
     // Waits for box `dialog`, exactly as the plain form writes it, then types `line`.
@@ -368,11 +383,14 @@ public:
         session_.type(line + "\n");
     }
 
-private:
+  private:
     void show(int dialog, const std::string &keys)
     {
         const dialogs::Dialog &d = dialogs::number(dialog);
-        const char *mark = d.style & 0x40 ? "(i) " : (d.style & 0x30) == 0x30 ? "/!\\ " : d.style & 0x20 ? "(?) " : "(X) ";
+        const char *mark = d.style & 0x40             ? "(i) "
+                           : (d.style & 0x30) == 0x30 ? "/!\\ "
+                           : d.style & 0x20           ? "(?) "
+                                                      : "(X) ";
         std::string text = d.text_utf8;
         for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
             text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF
@@ -402,7 +420,7 @@ TEST(PlainTerminal, PlaysTheShortestRunLineByLine)
     prompts.answer(1, "");
     prompts.answer(2, "maybe");
     prompts.asked_again(2, "n");
-    prompts.answer(3, "");      // Enter: the default, Yes
+    prompts.answer(3, ""); // Enter: the default, Yes
     for (int dialog : {6, 7, 8})
         prompts.answer(dialog, "");
     prompts.answer(9, "nein");
