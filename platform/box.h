@@ -70,6 +70,7 @@ struct Backend {
     int (*show)(const Box &box);
 };
 
+extern const Backend desktop_backend;
 extern const Backend terminal_backend;
 extern const Backend plain_backend;
 

@@ -25,9 +25,12 @@ Key key_from_curses(int status, unsigned code)
             return Key::Other;
         }
     }
-    if (status != OK)
-        return Key::Other;
-    switch (code) {
+    return status == OK ? key_from_char(code) : Key::Other;
+}
+
+Key key_from_char(unsigned ch)
+{
+    switch (ch) {
     case '\n':
     case '\r':
         return Key::Enter;

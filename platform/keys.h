@@ -11,6 +11,9 @@ namespace ausweg {
 
 enum class Key { Enter, Space, Left, Right, Tab, BackTab, Escape, Yes, No, Other };
 
+// The key a plain character stands for: Enter, Space, Tab, Escape, y/j (Yes), n (No).
+Key key_from_char(unsigned ch);
+
 // The key that curses reported: `status` is what get_wch returned (OK for a character,
 // KEY_CODE_YES for a function key) and `code` the character or key code.
 Key key_from_curses(int status, unsigned code);

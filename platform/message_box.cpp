@@ -11,7 +11,13 @@ namespace ausweg {
 namespace {
 
 // The back ends in the order they are tried.
-const Backend *const backends[] = {&terminal_backend, &plain_backend};
+const Backend *const backends[] = {
+#ifdef AUSWEG_DESKTOP
+    &desktop_backend,
+#endif
+    &terminal_backend,
+    &plain_backend,
+};
 
 // The first back end that can show boxes in this process, or null after saying once
 // on stderr that none can.

@@ -1,0 +1,174 @@
+// Message boxes as GTK 3 dialog windows.
+
+#include "desktop.h"
+#include "keys.h"
+
+#include <gtk/gtk.h>
+
+#include <cstring>
+
+namespace ausweg {
+
+Ending ending_of_response(int response)
+{
+    switch (response) {
+    case GTK_RESPONSE_OK:
+        return Ending::Ok;
+    case GTK_RESPONSE_YES:
+        return Ending::Yes;
+    case GTK_RESPONSE_NO:
+        return Ending::No;
+    case GTK_RESPONSE_DELETE_EVENT:
+    case GTK_RESPONSE_CLOSE:
+        return Ending::Close;
+    default:
+        // GTK_RESPONSE_NONE: the dialog was destroyed without an answer.
+        return Ending::Failed;
+    }
+}
+
+std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier)
+{
+    if (with_modifier)
+        return std::nullopt;
+    switch (key_from_char(unicode)) {
+    case Key::Yes:
+        return Ending::Yes;
+    case Key::No:
+        return Ending::No;
+    default:
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+struct Look {
+    GtkMessageType type;
+    const char *icon_name;
+};
+
+Look look_of(Icon icon)
+{
+    switch (icon) {
+    case Icon::Error:
+        return {GTK_MESSAGE_ERROR, "dialog-error"};
+    case Icon::Question:
+        return {GTK_MESSAGE_QUESTION, "dialog-question"};
+    case Icon::Warning:
+        return {GTK_MESSAGE_WARNING, "dialog-warning"};
+    case Icon::Information:
+        return {GTK_MESSAGE_INFO, "dialog-information"};
+    case Icon::None:
+        break;
+    }
+    return {GTK_MESSAGE_OTHER, nullptr};
+}
+
+// A box without an owner is a window of its own, so GTK's advice to give every dialog
+// a parent does not apply; every other message goes on as usual.
+void filter_gtk_messages(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer)
+{
+    if (message != nullptr && std::strstr(message, "without a transient parent") != nullptr)
+        return;
+    g_log_default_handler(domain, level, message, nullptr);
+}
+
+// Keeps a Yes/No box open against Escape and the window manager's close.
+gboolean refuse_close(GtkWidget *, GdkEvent *, gpointer)
+{
+    return TRUE;
+}
+
+// Presses Yes or No for plain y, j and n.
+gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
+{
+    const bool with_modifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+    const std::optional<Ending> ending = ending_of_letter(gdk_keyval_to_unicode(event->keyval), with_modifier);
+    if (!ending)
+        return FALSE;
+    gtk_dialog_response(GTK_DIALOG(dialog), *ending == Ending::Yes ? GTK_RESPONSE_YES : GTK_RESPONSE_NO);
+    return TRUE;
+}
+
+// Rings the display's bell once the box is on screen, as the platform plays its sound.
+void ring_bell(GtkWidget *dialog, gpointer)
+{
+    gdk_window_beep(gtk_widget_get_window(dialog));
+}
+
+// Runs GTK until every event of a destroyed box has been handled, so that no window
+// stays on the screen between two boxes.
+void settle()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+}
+
+// Builds the dialog for one box, its first button focused and the default.
+GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon icon)
+{
+    const Look look = look_of(icon);
+    GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, look.type, GTK_BUTTONS_NONE, "%s", text);
+    gtk_window_set_title(GTK_WINDOW(dialog), caption);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), FALSE);
+    if (look.icon_name != nullptr) {
+        gtk_window_set_icon_name(GTK_WINDOW(dialog), look.icon_name);
+        // GTK 3 no longer shows the image of a message dialog by itself.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        GtkWidget *image = gtk_image_new_from_icon_name(look.icon_name, GTK_ICON_SIZE_DIALOG);
+        gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+        gtk_widget_show(image);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+
+    GtkWidget *first = nullptr;
+    if (buttons == Buttons::Ok) {
+        first = gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    } else {
+        first = gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_Yes"), GTK_RESPONSE_YES);
+        gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_No"), GTK_RESPONSE_NO);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+        gtk_window_set_deletable(GTK_WINDOW(dialog), FALSE);
+        g_signal_connect(dialog, "delete-event", G_CALLBACK(refuse_close), nullptr);
+        g_signal_connect(dialog, "key-press-event", G_CALLBACK(on_key), nullptr);
+    }
+    gtk_widget_grab_focus(first);
+    if (rings_bell(icon))
+        g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);
+    return dialog;
+}
+
+} // namespace
+} // namespace ausweg
+
+extern "C" {
+
+__attribute__((visibility("default"))) int ausweg_desktop_open(void)
+{
+    g_log_set_handler("Gtk", G_LOG_LEVEL_MESSAGE, ausweg::filter_gtk_messages, nullptr);
+    return gtk_init_check(nullptr, nullptr) ? 1 : 0;
+}
+
+__attribute__((visibility("default"))) int ausweg_desktop_show(const char *text, const char *caption, int buttons,
+                                                               int icon)
+{
+    using namespace ausweg;
+    const auto box_buttons = static_cast<Buttons>(buttons);
+    GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
+    // Cleared by GTK if the dialog goes away by other means, such as a lost display.
+    g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
+    int result = stays_open;
+    while (result == stays_open && dialog != nullptr)
+        result = result_for(box_buttons, ending_of_response(gtk_dialog_run(GTK_DIALOG(dialog))));
+    if (dialog != nullptr)
+        gtk_widget_destroy(dialog);
+    if (result == stays_open)
+        result = 0;
+    settle();
+    return result;
+}
+}

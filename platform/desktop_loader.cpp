@@ -1,0 +1,83 @@
+// The desktop back end as the program sees it: loads the GTK module when there is a
+// display, and hands it the boxes.
+
+#include "box.h"
+#include "desktop.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace ausweg {
+namespace {
+
+using OpenFunction = int (*)();
+using ShowFunction = int (*)(const char *, const char *, int, int);
+
+ShowFunction show_function = nullptr;
+
+bool has_display()
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
+
+// The folder of this program's executable, with its trailing slash; empty if unknown.
+std::string program_folder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    const std::string exe(path, static_cast<size_t>(length));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+// The module beside the program (a build tree) or in its library folder (an install).
+void *load_module()
+{
+    const std::string folder = program_folder();
+    if (folder.empty())
+        return nullptr;
+    for (const char *relative : {"ausweg-desktop.so", "../lib/ausweg/ausweg-desktop.so"}) {
+        if (void *module = dlopen((folder + relative).c_str(), RTLD_NOW | RTLD_LOCAL))
+            return module;
+    }
+    return nullptr;
+}
+
+bool open_desktop()
+{
+    if (!has_display())
+        return false;
+    void *module = load_module();
+    if (module == nullptr)
+        return false;
+    const auto open = reinterpret_cast<OpenFunction>(dlsym(module, "ausweg_desktop_open"));
+    show_function = reinterpret_cast<ShowFunction>(dlsym(module, "ausweg_desktop_show"));
+    if (open == nullptr || show_function == nullptr || open() == 0) {
+        // GTK stays loaded: a module that has set up GLib cannot be unloaded safely.
+        show_function = nullptr;
+        return false;
+    }
+    return true;
+}
+
+int show_desktop(const Box &box)
+{
+    return show_function(box.text.c_str(), box.caption.c_str(), static_cast<int>(box.buttons),
+                         static_cast<int>(box.icon));
+}
+
+} // namespace
+
+const Backend desktop_backend{"desktop", open_desktop, show_desktop};
+
+} // namespace ausweg

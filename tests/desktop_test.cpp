@@ -1,0 +1,201 @@
+// The desktop dialogs: how a GTK dialog's end maps to a result, and the built program
+// on a virtual X display, driven with xdotool as a person would.
+
+#include "desktop.h"
+#include "pty_session.h"
+#include "x_display.h"
+
+#include <windows.h>
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using ausweg::Buttons;
+using ausweg::Ending;
+
+/*** How a dialog ends ***/
+
+TEST(DesktopEnding, MapsEveryWayADialogEndsToItsResult)
+{
+    const struct {
+        int response;
+        int ok_box;    // result of an OK box
+        int yesno_box; // result of a Yes/No box
+    } rows[] = {
+        {GTK_RESPONSE_OK, IDOK, ausweg::stays_open},
+        {GTK_RESPONSE_YES, ausweg::stays_open, IDYES},
+        {GTK_RESPONSE_NO, ausweg::stays_open, IDNO},
+        // Escape and the window manager's close both arrive as a delete event.
+        {GTK_RESPONSE_DELETE_EVENT, IDOK, ausweg::stays_open},
+        {GTK_RESPONSE_CLOSE, IDOK, ausweg::stays_open},
+        {GTK_RESPONSE_NONE, 0, 0},
+        {GTK_RESPONSE_CANCEL, 0, 0},
+        {42, 0, 0},
+    };
+    for (const auto &row : rows) {
+        const Ending ending = ausweg::ending_of_response(row.response);
+        EXPECT_EQ(ausweg::result_for(Buttons::Ok, ending), row.ok_box) << "response " << row.response;
+        EXPECT_EQ(ausweg::result_for(Buttons::YesNo, ending), row.yesno_box) << "response " << row.response;
+    }
+}
+
+TEST(DesktopEnding, PlainLettersAnswerQuestions)
+{
+    const struct {
+        unsigned unicode;
+        bool modifier;
+        std::optional<Ending> ending;
+    } rows[] = {
+        {'y', false, Ending::Yes},   {'Y', false, Ending::Yes},   {'j', false, Ending::Yes}, {'n', false, Ending::No},
+        {'N', false, Ending::No},    {'y', true, std::nullopt},   {'n', true, std::nullopt}, {'x', false, std::nullopt},
+        {'\r', false, std::nullopt}, {0x1B, false, std::nullopt}, {0, false, std::nullopt},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ausweg::ending_of_letter(row.unicode, row.modifier), row.ending) << row.unicode;
+}
+
+/*** The program on a virtual display ***/
+
+struct Step {
+    const char *caption;
+    std::vector<std::string> keys;
+};
+
+const char *const d6_caption = "mit bösem Gelächter untermalte Aussage.";
+
+std::vector<Step> closing_steps(const std::vector<std::vector<std::string>> &answers)
+{
+    std::vector<Step> steps = {
+        {d6_caption, {"Return"}}, {"Frage", {"Return"}}, {"Aussage", {"space"}}, {"Frage", {"n"}}};
+    for (size_t i = 0; i < 12; ++i)
+        steps.push_back({"Frage", answers[i % answers.size()]});
+    steps.push_back({"Aussage", {"Return"}});
+    return steps;
+}
+
+std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+class Desktop : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!have_program("Xvfb") || !have_program("xdotool"))
+            GTEST_SKIP() << "needs Xvfb and xdotool (Debian: xvfb, xdotool)";
+        ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    }
+
+    SessionOptions desktop_only() const
+    {
+        SessionOptions options;
+        options.terminal = false;
+        options.env = {display.env(), "LANG=C.UTF-8"};
+        return options;
+    }
+
+    // Answers box after box, each a new window that replaces the one before it.
+    void play(const std::vector<Step> &steps)
+    {
+        for (const Step &step : steps) {
+            const std::string id = display.wait_window(step.caption, answered);
+            ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
+                                     << " boxes";
+            EXPECT_EQ(display.all_windows(), std::vector<std::string>{id}) << "a box was left behind";
+            display.press(id, step.keys);
+            answered.push_back(id);
+        }
+    }
+
+    XDisplay display;
+    std::vector<std::string> answered;
+};
+
+void expect_exit(PtySession &session, int code)
+{
+    const std::optional<int> status = session.wait_exit(10s);
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), code);
+}
+
+TEST_F(Desktop, ShortestRunOfTwentyBoxes)
+{
+    PtySession session(desktop_only());
+    play(join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}},
+              closing_steps({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}})));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(answered.size(), 20U);
+    expect_exit(session, 1);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+TEST_F(Desktop, EveryKindOfPass)
+{
+    PtySession session(desktop_only());
+    play(join({{"ERROR", {"Escape"}},
+               {"Frage", {"y"}},
+               {"Frage", {"j"}},
+               {"Aussage", {"Return"}}, // Yes, Yes: dialog 5
+               {"Frage", {"Return"}},
+               {"Frage", {"Tab", "Return"}},
+               {"Aussage", {"Escape"}}, // Yes, No: dialog 4
+               {"Frage", {"n"}},
+               {"Frage", {"n"}},
+               {"Aussage", {"space"}}, // No, No: dialog 4
+               {"Frage", {"Tab", "space"}},
+               {"Frage", {"y"}}}, // No, Yes: the way out
+              closing_steps({{"y"}})));
+    if (HasFatalFailure())
+        return;
+    expect_exit(session, 1);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+TEST_F(Desktop, EscapeDoesNotCloseAQuestion)
+{
+    PtySession session(desktop_only());
+    play({{"ERROR", {"Return"}}});
+    const std::string question = display.wait_window("Frage", answered);
+    ASSERT_FALSE(question.empty());
+
+    // A picture of the box for people to look at, its Yes button focused.
+    display.focus(question);
+    std::this_thread::sleep_for(100ms);
+    const std::string shot = std::string(ARTEFACT_DIR) + "/desktop-question.png";
+    if (!display.screenshot(shot))
+        std::fprintf(stderr, "note: no screenshot saved: needs ImageMagick's import\n");
+
+    display.press(question, {"Escape"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(display.windows("Frage"), std::vector<std::string>{question}) << "Escape closed the question";
+    display.press(question, {"n"});
+    answered.push_back(question);
+    EXPECT_FALSE(display.wait_window("Frage", answered).empty()) << "n did not answer the question";
+}
+
+TEST_F(Desktop, DisplayThatCannotBeOpenedFallsBackToTheTerminalQuietly)
+{
+    SessionOptions options;
+    options.env = {"DISPLAY=:4711", "TERM=xterm", "LANG=C.UTF-8"};
+    const auto start = std::chrono::steady_clock::now();
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("Es ist ein unbekanter"); }, 1s))
+        << session.screen().dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    session.signal(SIGTERM);
+    session.wait_exit();
+    EXPECT_EQ(session.error_output(), "");
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "x_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+std::vector<char *> pointers(std::vector<std::string> &strings)
+{
+    std::vector<char *> out;
+    for (std::string &s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Escapes what xdotool's regular expressions would read as special.
+std::string exact(const std::string &title)
+{
+    std::string out = "^";
+    for (char ch : title) {
+        if (std::string("\\^$.|?*+()[]{}").find(ch) != std::string::npos)
+            out += '\\';
+        out += ch;
+    }
+    return out + "$";
+}
+
+} // namespace
+
+std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env, int *status)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = argv;
+    std::vector<std::string> vars = env;
+    vars.emplace_back("PATH=/usr/local/bin:/usr/bin:/bin");
+    pid_t pid = -1;
+    const int spawned =
+        posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, pointers(args).data(), pointers(vars).data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (spawned == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int wait_status = 0;
+    if (spawned == 0)
+        waitpid(pid, &wait_status, 0);
+    if (status != nullptr)
+        *status = spawned == 0 && WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    return out;
+}
+
+bool have_program(const char *name)
+{
+    int status = -1;
+    run_program({"sh", "-c", std::string("command -v ") + name}, {}, &status);
+    return status == 0;
+}
+
+XDisplay::XDisplay()
+{
+    if (!have_program("Xvfb"))
+        return;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the number of the display it took once it accepts clients.
+    std::string number;
+    pollfd entry{fds[0], POLLIN, 0};
+    char ch = 0;
+    while (poll(&entry, 1, 10000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
+        number += ch;
+    close(fds[0]);
+    if (!number.empty())
+        name_ = ":" + number;
+}
+
+XDisplay::~XDisplay()
+{
+    kill_server();
+}
+
+void XDisplay::kill_server()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+std::string XDisplay::xdotool(std::vector<std::string> args) const
+{
+    args.insert(args.begin(), "xdotool");
+    return run_program(args, {env()});
+}
+
+std::vector<std::string> XDisplay::windows(const std::string &title) const
+{
+    return search(exact(title));
+}
+
+std::vector<std::string> XDisplay::all_windows() const
+{
+    return search(".", {"--maxdepth", "1"});
+}
+
+std::vector<std::string> XDisplay::search(const std::string &pattern, std::vector<std::string> options) const
+{
+    options.insert(options.begin(), "search");
+    options.insert(options.end(), {"--onlyvisible", "--name", pattern});
+    std::istringstream lines(xdotool(options));
+    std::vector<std::string> ids;
+    for (std::string id; std::getline(lines, id);) {
+        if (!id.empty())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::string XDisplay::wait_window(const std::string &title, const std::vector<std::string> &known,
+                                  std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string &id : windows(title)) {
+            bool seen = false;
+            for (const std::string &old : known)
+                seen = seen || old == id;
+            if (!seen)
+                return id;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+}
+
+void XDisplay::focus(const std::string &window) const
+{
+    xdotool({"windowfocus", "--sync", window});
+}
+
+void XDisplay::press(const std::string &window, const std::vector<std::string> &keys) const
+{
+    focus(window);
+    std::vector<std::string> args = {"key", "--delay", "20"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args);
+}
+
+bool XDisplay::screenshot(const std::string &path) const
+{
+    if (!have_program("import"))
+        return false;
+    int status = -1;
+    run_program({"import", "-window", "root", path}, {env()}, &status);
+    return status == 0;
+}

@@ -1,0 +1,56 @@
+// A virtual X display for the tests, and xdotool to use it as a person would.
+#ifndef AUSWEG_TESTS_X_DISPLAY_H
+#define AUSWEG_TESTS_X_DISPLAY_H
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Runs a program to its end and returns its standard output; `status` gets its exit code.
+std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+                        int *status = nullptr);
+
+// True when `name` is an executable on PATH.
+bool have_program(const char *name);
+
+// An Xvfb server on a free display, started by the constructor and stopped by the
+// destructor.
+class XDisplay {
+  public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    bool running() const { return pid_ > 0 && !name_.empty(); }
+    // ":N"
+    const std::string &name() const { return name_; }
+    // DISPLAY=:N
+    std::string env() const { return "DISPLAY=" + name_; }
+    void kill_server();
+
+    // The visible windows whose title is exactly `title`.
+    std::vector<std::string> windows(const std::string &title) const;
+    // Every visible top-level window.
+    std::vector<std::string> all_windows() const;
+    // Waits for a visible window titled `title` that is not in `known`; empty on time-out.
+    std::string wait_window(const std::string &title, const std::vector<std::string> &known,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Gives `window` the input focus, as a window manager would.
+    void focus(const std::string &window) const;
+    // Focuses `window`, then types the keys (xdotool key names) through XTEST.
+    void press(const std::string &window, const std::vector<std::string> &keys) const;
+    // Saves the whole screen as a PNG file; false when no tool for it is there.
+    bool screenshot(const std::string &path) const;
+
+  private:
+    std::string xdotool(std::vector<std::string> args) const;
+    std::vector<std::string> search(const std::string &pattern, std::vector<std::string> options = {}) const;
+
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+#endif
