@@ -60,7 +60,10 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         const int stdio = options.stdio_on_terminal && slave_ >= 0 ? slave_ : null;
         dup2(stdio, 0);
         dup2(stdio, 1);
-        dup2(pipe_fds[1], 2);
+        const int error_fd = options.error_file.empty()
+                                 ? pipe_fds[1]
+                                 : open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(error_fd, 2);
         if (slave_ >= 0)
             close(slave_);
         close(null);

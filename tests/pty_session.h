@@ -26,6 +26,8 @@ struct SessionOptions {
     bool terminal = true;
     // True connects standard input and output to the terminal too, not to /dev/null.
     bool stdio_on_terminal = false;
+    // A file for standard error instead of the pipe that error_output() reads.
+    std::string error_file;
 };
 
 class PtySession {

@@ -24,18 +24,6 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
     return out;
 }
 
-// Escapes what xdotool's regular expressions would read as special.
-std::string exact(const std::string &title)
-{
-    std::string out = "^";
-    for (char ch : title) {
-        if (std::string("\\^$.|?*+()[]{}").find(ch) != std::string::npos)
-            out += '\\';
-        out += ch;
-    }
-    return out + "$";
-}
-
 } // namespace
 
 std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env, int *status)
@@ -129,7 +117,17 @@ std::string XDisplay::xdotool(std::vector<std::string> args) const
 
 std::vector<std::string> XDisplay::windows(const std::string &title) const
 {
-    return search(exact(title));
+    // Titles are compared as the window manager reads them (UTF-8), not as xdotool's
+    // pattern matching sees the legacy WM_NAME, which may lack the umlauts.
+    std::vector<std::string> matching;
+    for (const std::string &id : all_windows()) {
+        std::string name = xdotool({"getwindowname", id});
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        if (name == title)
+            matching.push_back(id);
+    }
+    return matching;
 }
 
 std::vector<std::string> XDisplay::all_windows() const

@@ -1,0 +1,35 @@
+// Process start-up of the Windows program built with mingw-w64, in place of the C
+// runtime's: the program uses nothing of the runtime, and leaving it out keeps the
+// .exe small and free of any DLL but the system's own.
+
+#include <windows.h>
+
+namespace {
+
+// The command line after the program's name, as the runtime hands it to WinMain: the
+// name, quoted or not, and the blanks after it are skipped.
+LPSTR command_tail(LPSTR line)
+{
+    bool quoted = false;
+    while (*line != '\0' && (quoted || (*line != ' ' && *line != '\t'))) {
+        if (*line == '"')
+            quoted = !quoted;
+        ++line;
+    }
+    while (*line == ' ' || *line == '\t')
+        ++line;
+    return line;
+}
+
+} // namespace
+
+// The entry point: calls WinMain as the runtime would, then ends the process with its
+// result as the exit status.
+extern "C" [[noreturn]] void ausweg_start()
+{
+    STARTUPINFOA startup;
+    GetStartupInfoA(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+    const int result = WinMain(GetModuleHandleA(nullptr), nullptr, command_tail(GetCommandLineA()), show);
+    ExitProcess(static_cast<UINT>(result));
+}
