@@ -60,6 +60,7 @@ Measure measure(const std::string &display, const Contender &contender)
 
         std::vector<std::string> args = contender.argv;
         std::vector<char *> argv;
+        argv.reserve(args.size() + 1);
         for (std::string &arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -101,7 +102,7 @@ Measure measure(const std::string &display, const Contender &contender)
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     if (!measured)
-        std::fprintf(stderr, "desktop_bench: a run of %s failed\n", contender.name);
+        (void)std::fprintf(stderr, "desktop_bench: a run of %s failed\n", contender.name);
     return m;
 }
 
@@ -115,10 +116,10 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 11;
+    const int runs = argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 11;
     XDisplay server;
     if (!server.running()) {
-        std::fprintf(stderr, "desktop_bench: Xvfb did not start\n");
+        (void)std::fprintf(stderr, "desktop_bench: Xvfb did not start\n");
         return 1;
     }
     const Contender contenders[] = {
@@ -137,13 +138,13 @@ int main(int argc, char **argv)
             peak[k].push_back(static_cast<double>(m.peak_kib));
         }
     }
-    std::printf("desktop: shortest conversation, 20 boxes under Xvfb, %d runs each, medians\n", runs);
-    std::printf("%-10s %12s %14s %12s\n", "", "total ms", "first box ms", "peak KiB");
+    (void)std::printf("desktop: shortest conversation, 20 boxes under Xvfb, %d runs each, medians\n", runs);
+    (void)std::printf("%-10s %12s %14s %12s\n", "", "total ms", "first box ms", "peak KiB");
     for (int k = 0; k < 2; ++k)
-        std::printf("%-10s %12.1f %14.1f %12.0f\n", contenders[k].name, median(total[k]), median(first[k]),
-                    median(peak[k]));
-    std::printf("zenity / ausweg: total %.1fx, first box %.2fx, peak memory %.2fx\n",
-                median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
-                median(peak[1]) / median(peak[0]));
+        (void)std::printf("%-10s %12.1f %14.1f %12.0f\n", contenders[k].name, median(total[k]), median(first[k]),
+                          median(peak[k]));
+    (void)std::printf("zenity / ausweg: total %.1fx, first box %.2fx, peak memory %.2fx\n",
+                      median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
+                      median(peak[1]) / median(peak[0]));
     return 0;
 }

@@ -67,7 +67,7 @@ Measure measure(const SessionOptions &options)
                     [&](const Screen &) { return session.output().find(box.text, seen) != std::string::npos; },
                     std::chrono::seconds(10));
                 if (!shown) {
-                    std::fprintf(stderr, "terminal_bench: \"%s\" did not appear\n", box.text);
+                    (void)std::fprintf(stderr, "terminal_bench: \"%s\" did not appear\n", box.text);
                     _exit(2);
                 }
                 if (first) {
@@ -95,7 +95,7 @@ Measure measure(const SessionOptions &options)
     int status = 0;
     waitpid(pid, &status, 0);
     if (!measured)
-        std::fprintf(stderr, "terminal_bench: a run of %s failed (status %d)\n", options.program.c_str(), status);
+        (void)std::fprintf(stderr, "terminal_bench: a run of %s failed (status %d)\n", options.program.c_str(), status);
     return m;
 }
 
@@ -109,7 +109,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 11;
+    const int runs = argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 11;
     SessionOptions ausweg;
     ausweg.stdio_on_terminal = true;
     SessionOptions whiptail;
@@ -131,13 +131,14 @@ int main(int argc, char **argv)
             ++which;
         }
     }
-    std::printf("shortest conversation, 20 boxes, %d runs each, medians\n", runs);
-    std::printf("%-10s %12s %14s %12s\n", "", "total ms", "first box ms", "peak KiB");
+    (void)std::printf("shortest conversation, 20 boxes, %d runs each, medians\n", runs);
+    (void)std::printf("%-10s %12s %14s %12s\n", "", "total ms", "first box ms", "peak KiB");
     const char *names[2] = {"ausweg", "whiptail"};
     for (int k = 0; k < 2; ++k)
-        std::printf("%-10s %12.1f %14.1f %12.0f\n", names[k], median(total[k]), median(first[k]), median(peak[k]));
-    std::printf("whiptail / ausweg: total %.1fx, first box %.1fx, peak memory %.2fx\n",
-                median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
-                median(peak[1]) / median(peak[0]));
+        (void)std::printf("%-10s %12.1f %14.1f %12.0f\n", names[k], median(total[k]), median(first[k]),
+                          median(peak[k]));
+    (void)std::printf("whiptail / ausweg: total %.1fx, first box %.1fx, peak memory %.2fx\n",
+                      median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
+                      median(peak[1]) / median(peak[0]));
     return 0;
 }

@@ -27,7 +27,7 @@ const Backend *choose_backend()
         if (backend->open())
             return backend;
     }
-    std::fputs("ausweg: cannot show a message box: no terminal or display\n", stderr);
+    (void)std::fputs("ausweg: cannot show a message box: no terminal or display\n", stderr);
     return nullptr;
 }
 

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <string>
 
@@ -25,13 +28,24 @@ std::string command_tail(int argc, char **argv)
     return tail;
 }
 
+// Opens /dev/null on any of standard input, output and error that the process was
+// started without, so that no descriptor opened later can be taken for one of them.
+void fill_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd)
+            break;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    fill_standard_descriptors();
     // A locale that is not installed must not cost the character set.
     if (std::setlocale(LC_ALL, "") == nullptr)
-        std::setlocale(LC_CTYPE, "");
+        (void)std::setlocale(LC_CTYPE, "");
     std::string tail = command_tail(argc, argv);
     auto *instance = reinterpret_cast<HINSTANCE>(&module_tag);
     return WinMain(instance, nullptr, tail.data(), show_default);

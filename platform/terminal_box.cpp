@@ -41,6 +41,25 @@ void on_signal(int signal)
     pending_signal = signal;
 }
 
+// A stream of its own on a copy of `fd`, or null.
+FILE *open_stream(int fd, const char *mode)
+{
+    const int copy = dup(fd);
+    FILE *stream = copy >= 0 ? fdopen(copy, mode) : nullptr;
+    if (stream == nullptr && copy >= 0)
+        close(copy);
+    return stream;
+}
+
+void close_streams()
+{
+    for (FILE **stream : {&screen_out, &screen_in}) {
+        if (*stream != nullptr)
+            (void)std::fclose(*stream);
+        *stream = nullptr;
+    }
+}
+
 // Leaves the terminal as it was found: screen contents, modes and cursor. Runs at exit.
 void restore_terminal()
 {
@@ -55,16 +74,15 @@ void restore_terminal()
     endwin();
     delscreen(screen);
     screen = nullptr;
-    std::fclose(screen_out);
-    std::fclose(screen_in);
+    close_streams();
 }
 
 // Restores the terminal and ends the process by the signal that was caught.
 [[noreturn]] void die_of(int signal)
 {
     restore_terminal();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    (void)std::signal(signal, SIG_DFL);
+    (void)std::raise(signal);
     std::_Exit(128 + signal);
 }
 
@@ -97,29 +115,21 @@ bool open_terminal()
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
+        (void)sigaction(signal, &action, nullptr);
 
-    const int out_fd = dup(fd);
-    const int in_fd = dup(fd);
-    screen_out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
-    screen_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
+    screen_out = open_stream(fd, "w");
+    screen_in = open_stream(fd, "r");
     if (screen_out != nullptr && screen_in != nullptr)
         screen = newterm(term, screen_out, screen_in);
-    if (screen == nullptr) {
-        if (screen_out != nullptr)
-            std::fclose(screen_out);
-        else if (out_fd >= 0)
-            close(out_fd);
-        if (screen_in != nullptr)
-            std::fclose(screen_in);
-        else if (in_fd >= 0)
-            close(in_fd);
+    if (screen == nullptr || std::atexit(restore_terminal) != 0) {
+        if (screen != nullptr)
+            restore_terminal();
+        close_streams();
         action.sa_handler = SIG_DFL;
         for (int signal : {SIGINT, SIGTERM, SIGHUP})
-            sigaction(signal, &action, nullptr);
+            (void)sigaction(signal, &action, nullptr);
         return false;
     }
-    std::atexit(restore_terminal);
 
     cbreak();
     typeahead(-1); // paint each box whole, even while keys are waiting

@@ -174,7 +174,7 @@ TEST_F(Desktop, EscapeDoesNotCloseAQuestion)
     std::this_thread::sleep_for(100ms);
     const std::string shot = std::string(ARTEFACT_DIR) + "/desktop-question.png";
     if (!display.screenshot(shot))
-        std::fprintf(stderr, "note: no screenshot saved: needs ImageMagick's import\n");
+        (void)std::fprintf(stderr, "note: no screenshot saved: needs ImageMagick's import\n");
 
     display.press(question, {"Escape"});
     std::this_thread::sleep_for(300ms);

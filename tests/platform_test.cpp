@@ -167,7 +167,7 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
 {
     const char *saved = std::setlocale(LC_CTYPE, nullptr);
     const std::string previous = saved != nullptr ? saved : "C";
-    std::setlocale(LC_CTYPE, "C");
+    (void)std::setlocale(LC_CTYPE, "C");
     EXPECT_EQ(to_charset("Höchstens Spaß", "ASCII"), "Hochstens Spass");
     EXPECT_EQ(to_charset("\xE2\x82\xAC", "ASCII"), "EUR");
     EXPECT_EQ(to_charset("Höchstens Spaß", "ISO-8859-1"), "H\xF6"
@@ -179,7 +179,7 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
     EXPECT_EQ(to_charset("日本", "ASCII"), "??");
     EXPECT_EQ(to_charset("ü", "NO-SUCH-CHARSET"), "?");
     EXPECT_EQ(to_locale("Gelächter"), "Gelachter"); // the C locale is ASCII
-    std::setlocale(LC_CTYPE, previous.c_str());
+    (void)std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 /*** Keys ***/
@@ -323,7 +323,7 @@ TEST(Wrap, BreaksAtLineFeedsThenSpaces)
 
 TEST(Wrap, NeverExceedsTheWidthForTheProgramsTexts)
 {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
     for (const dialogs::Dialog &dialog : dialogs::all) {
         const std::wstring text = widen(dialog.text_utf8);
         for (int width = 1; width <= 70; ++width) {
@@ -331,18 +331,18 @@ TEST(Wrap, NeverExceedsTheWidthForTheProgramsTexts)
                 EXPECT_LE(text_width(line), width) << "dialog " << dialog.number;
         }
     }
-    std::setlocale(LC_CTYPE, "C");
+    (void)std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(Widen, DecodesTheLocalesCharacterSet)
 {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
     EXPECT_EQ(widen("Spaß"), L"Spa\u00DF");
     EXPECT_EQ(widen("a\xFF"
                     "b"),
               L"a?b");
     EXPECT_EQ(widen("\xC3"), L"?");
-    std::setlocale(LC_CTYPE, "C");
+    (void)std::setlocale(LC_CTYPE, "C");
 }
 
 } // namespace

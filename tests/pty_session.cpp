@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,11 +40,18 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
     std::vector<std::string> argv_text = {options.program};
     argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
     std::vector<char *> argv;
+    argv.reserve(argv_text.size() + 1);
     for (std::string &arg : argv_text)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_text = options.env;
+    // The sanitizers' settings go on to the program, so that it reports as the tests do.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char *value = std::getenv(name))
+            env_text.push_back(std::string(name) + "=" + value);
+    }
     std::vector<char *> envp;
+    envp.reserve(env_text.size() + 1);
     for (std::string &var : env_text)
         envp.push_back(var.data());
     envp.push_back(nullptr);

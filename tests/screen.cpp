@@ -36,7 +36,7 @@ std::vector<int> numbers(std::string_view params, int fallback)
     while (pos <= params.size()) {
         const size_t end = std::min(params.find(';', pos), params.size());
         const std::string part(params.substr(pos, end - pos));
-        out.push_back(part.empty() ? fallback : std::atoi(part.c_str()));
+        out.push_back(part.empty() ? fallback : static_cast<int>(std::strtol(part.c_str(), nullptr, 10)));
         pos = end + 1;
     }
     return out;

@@ -192,9 +192,9 @@ class UnderWine : public WindowsExe {
         options.program = "/usr/bin/wine";
         options.args = {exe};
         options.terminal = false;
-        options.env = {display.env(),       "WINEPREFIX=" WINE_PREFIX,
-                       "WINEDEBUG=+relay",  "WINEDLLOVERRIDES=mscoree,mshtml=",
-                       "HOME=" WINE_PREFIX, "PATH=/usr/bin:/bin"};
+        const std::string prefix = WINE_PREFIX;
+        options.env = {display.env(),    "WINEPREFIX=" + prefix, "WINEDEBUG=+relay", "WINEDLLOVERRIDES=mscoree,mshtml=",
+                       "HOME=" + prefix, "PATH=/usr/bin:/bin"};
         // The trace is long; a file takes it without holding Wine up.
         options.error_file = std::string(ARTEFACT_DIR) + "/wine-trace-" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
