@@ -18,6 +18,11 @@ Ending ending_of_response(int response);
 // Yes and n for No (without Ctrl or Alt). Nothing for other keys.
 std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier);
 
+// Makes the loss of the display end the program as a failure to show boxes: status 0
+// and one line on stderr. (GTK would end it with status 1, which is what an
+// acknowledged farewell returns.) Called once GTK is set up.
+void watch_display();
+
 } // namespace ausweg
 
 // The module's entry points, with C types only. ausweg_desktop_open sets GTK up and

@@ -150,7 +150,10 @@ extern "C" {
 __attribute__((visibility("default"))) int ausweg_desktop_open(void)
 {
     g_log_set_handler("Gtk", G_LOG_LEVEL_MESSAGE, ausweg::filter_gtk_messages, nullptr);
-    return gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    if (!gtk_init_check(nullptr, nullptr))
+        return 0;
+    ausweg::watch_display();
+    return 1;
 }
 
 __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text, const char *caption, int buttons,

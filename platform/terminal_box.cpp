@@ -33,7 +33,10 @@ FILE *screen_in = nullptr;
 bool colour = false;
 bool terminal_lost = false;
 
-// Set by the handlers of SIGINT, SIGTERM and SIGHUP; the key loop acts on it.
+// The signals that end the program with the terminal restored.
+constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Set by the handlers of those signals; the key loop acts on it.
 volatile std::sig_atomic_t pending_signal = 0;
 
 void on_signal(int signal)
@@ -111,11 +114,15 @@ bool open_terminal()
     if (fd < 0 || !addresses_cursor(term, fd))
         return false;
 
+    // Signals the process was started to ignore (nohup, a background job) stay ignored.
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        (void)sigaction(signal, &action, nullptr);
+    for (int signal : handled_signals) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            (void)sigaction(signal, &action, nullptr);
+    }
 
     screen_out = open_stream(fd, "w");
     screen_in = open_stream(fd, "r");
@@ -125,9 +132,11 @@ bool open_terminal()
         if (screen != nullptr)
             restore_terminal();
         close_streams();
-        action.sa_handler = SIG_DFL;
-        for (int signal : {SIGINT, SIGTERM, SIGHUP})
-            (void)sigaction(signal, &action, nullptr);
+        for (int signal : handled_signals) {
+            struct sigaction previous {};
+            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == on_signal)
+                (void)std::signal(signal, SIG_DFL);
+        }
         return false;
     }
 
