@@ -9,10 +9,10 @@
 
 namespace ausweg {
 
-Key key_from_curses(int status, unsigned code)
+Key key_from_curses(int key)
 {
-    if (status == KEY_CODE_YES) {
-        switch (code) {
+    if (key >= KEY_MIN) {
+        switch (key) {
         case KEY_ENTER:
             return Key::Enter;
         case KEY_LEFT:
@@ -25,7 +25,7 @@ Key key_from_curses(int status, unsigned code)
             return Key::Other;
         }
     }
-    return status == OK ? key_from_char(code) : Key::Other;
+    return key >= 0 && key < 0x80 ? key_from_char(static_cast<unsigned>(key)) : Key::Other;
 }
 
 Key key_from_char(unsigned ch)

@@ -14,9 +14,9 @@ enum class Key { Enter, Space, Left, Right, Tab, BackTab, Escape, Yes, No, Other
 // The key a plain character stands for: Enter, Space, Tab, Escape, y/j (Yes), n (No).
 Key key_from_char(unsigned ch);
 
-// The key that curses reported: `status` is what get_wch returned (OK for a character,
-// KEY_CODE_YES for a function key) and `code` the character or key code.
-Key key_from_curses(int status, unsigned code);
+// The key that curses' wgetch reported: a byte, or a function key code. Bytes beyond
+// ASCII are single bytes of some character and answer nothing.
+Key key_from_curses(int key);
 
 // Applies a key to a box whose focused button is `focus` (0 is the first): moves the
 // focus and returns the ending the key asks for, if any. The caller decides with

@@ -343,11 +343,12 @@ int show_terminal_box(const Box &box)
         beep();
 
     for (;;) {
-        wint_t code = 0;
-        const int status = wget_wch(stdscr, &code);
+        // Keys are read byte by byte: a stray byte that is no character must not take
+        // the key after it along, as decoding characters would.
+        const int key = wgetch(stdscr);
         if (pending_signal != 0)
             die_of(pending_signal);
-        if (status == ERR) {
+        if (key == ERR) {
             if (terminal_gone(controlling_terminal())) {
                 terminal_lost = true;
                 return 0;
@@ -357,12 +358,12 @@ int show_terminal_box(const Box &box)
 
         std::optional<Ending> ending;
         const int before = focus;
-        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+        if (key == KEY_RESIZE) {
             clearok(curscr, TRUE);
             hits = draw(shown, focus);
             continue;
         }
-        if (status == KEY_CODE_YES && code == KEY_MOUSE) {
+        if (key == KEY_MOUSE) {
             MEVENT event{};
             if (getmouse(&event) != OK)
                 continue;
@@ -373,7 +374,7 @@ int show_terminal_box(const Box &box)
             if ((event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) != 0)
                 ending = button_ending(shown.buttons, button);
         } else {
-            ending = press_key(shown.buttons, focus, key_from_curses(status, code));
+            ending = press_key(shown.buttons, focus, key_from_curses(key));
         }
 
         if (ending) {

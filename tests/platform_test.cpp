@@ -187,36 +187,19 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
 TEST(KeyFromCurses, NamesTheKeysABoxTakes)
 {
     const struct {
-        int status;
-        unsigned code;
-        Key key;
+        int key;
+        Key expected;
     } rows[] = {
-        {OK, '\r', Key::Enter},
-        {OK, '\n', Key::Enter},
-        {KEY_CODE_YES, KEY_ENTER, Key::Enter},
-        {OK, ' ', Key::Space},
-        {OK, '\t', Key::Tab},
-        {KEY_CODE_YES, KEY_BTAB, Key::BackTab},
-        {KEY_CODE_YES, KEY_LEFT, Key::Left},
-        {KEY_CODE_YES, KEY_RIGHT, Key::Right},
-        {OK, 0x1B, Key::Escape},
-        {OK, 'y', Key::Yes},
-        {OK, 'Y', Key::Yes},
-        {OK, 'j', Key::Yes},
-        {OK, 'J', Key::Yes},
-        {OK, 'n', Key::No},
-        {OK, 'N', Key::No},
-        {OK, 'x', Key::Other},
-        {OK, 'o', Key::Other},
-        {OK, 0x03, Key::Other},
-        {OK, 0xFC, Key::Other},
-        {KEY_CODE_YES, KEY_UP, Key::Other},
-        {KEY_CODE_YES, KEY_F(1), Key::Other},
-        {KEY_CODE_YES, 'y', Key::Other},
-        {ERR, 'y', Key::Other},
+        {'\r', Key::Enter},   {'\n', Key::Enter},       {KEY_ENTER, Key::Enter}, {' ', Key::Space},
+        {'\t', Key::Tab},     {KEY_BTAB, Key::BackTab}, {KEY_LEFT, Key::Left},   {KEY_RIGHT, Key::Right},
+        {0x1B, Key::Escape},  {'y', Key::Yes},          {'Y', Key::Yes},         {'j', Key::Yes},
+        {'J', Key::Yes},      {'n', Key::No},           {'N', Key::No},          {'x', Key::Other},
+        {'o', Key::Other},    {0x03, Key::Other},       {0xFC, Key::Other},      {0xB9, Key::Other},
+        {KEY_UP, Key::Other}, {KEY_F(1), Key::Other},   {KEY_MOUSE, Key::Other}, {KEY_RESIZE, Key::Other},
+        {ERR, Key::Other},    {0x179, Key::Other},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(key_from_curses(row.status, row.code), row.key) << row.status << "/" << row.code;
+        EXPECT_EQ(key_from_curses(row.key), row.expected) << row.key;
 }
 
 TEST(PressKey, MovesFocusAndEndsBoxes)

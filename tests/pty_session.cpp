@@ -1,6 +1,8 @@
 #include "pty_session.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +34,7 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
             fail("openpty");
         fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
         tcgetattr(slave_, &modes_before);
     }
     int pipe_fds[2];
@@ -64,6 +68,8 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         setsid();
         if (slave_ >= 0)
             ioctl(slave_, TIOCSCTTY, 0);
+        if (options.ignore_hangup)
+            std::signal(SIGHUP, SIG_IGN);
         const int null = open("/dev/null", O_RDWR);
         const int stdio = options.stdio_on_terminal && slave_ >= 0 ? slave_ : null;
         dup2(stdio, 0);
@@ -75,6 +81,10 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         if (slave_ >= 0)
             close(slave_);
         close(null);
+        if (options.close_stdio) {
+            for (int fd = 0; fd <= 2; ++fd)
+                close(fd);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -98,8 +108,23 @@ PtySession::~PtySession()
 
 void PtySession::type(const std::string &keys)
 {
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-        fail("write to terminal");
+    // Reads what the program draws while typing, so that neither side blocks the other
+    // when a long input fills the terminal's buffers.
+    size_t done = 0;
+    while (done < keys.size()) {
+        pollfd entry{master_, POLLIN | POLLOUT, 0};
+        if (poll(&entry, 1, 5000) <= 0)
+            fail("typing on the terminal");
+        if ((entry.revents & POLLIN) != 0)
+            pump(std::chrono::milliseconds(0));
+        if ((entry.revents & POLLOUT) != 0) {
+            const size_t chunk = std::min<size_t>(keys.size() - done, 256);
+            const ssize_t n = write(master_, keys.data() + done, chunk);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                fail("write to terminal");
+            done += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+    }
 }
 
 void PtySession::resize(int rows, int cols)
@@ -112,6 +137,25 @@ void PtySession::resize(int rows, int cols)
 void PtySession::signal(int number)
 {
     kill(pid_, number);
+}
+
+void PtySession::hang_up()
+{
+    for (int *fd : {&master_, &slave_}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+}
+
+long PtySession::resident_kib() const
+{
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
 }
 
 bool PtySession::pump(std::chrono::milliseconds timeout, bool until_exit)
@@ -151,8 +195,11 @@ std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout)
     const auto deadline = Clock::now() + timeout;
     while (!status_) {
         int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        rusage usage{};
+        if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
             status_ = status;
+            cpu_seconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

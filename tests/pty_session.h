@@ -28,6 +28,10 @@ struct SessionOptions {
     bool stdio_on_terminal = false;
     // A file for standard error instead of the pipe that error_output() reads.
     std::string error_file;
+    // Starts the program with standard input, output and error closed.
+    bool close_stdio = false;
+    // Starts the program with SIGHUP ignored, as nohup does.
+    bool ignore_hangup = false;
 };
 
 class PtySession {
@@ -41,6 +45,12 @@ class PtySession {
     void type(const std::string &keys);
     void resize(int rows, int cols);
     void signal(int number);
+    // Hangs the terminal up, as when its window is closed: nobody holds it open any more.
+    void hang_up();
+    // The program's resident memory now, in KiB; -1 once it has ended.
+    long resident_kib() const;
+    // CPU time the program used, in seconds, once it has ended.
+    double cpu_seconds() const { return cpu_seconds_; }
 
     // Reads the program's output until `done` holds for the screen or the time is up.
     bool wait_until(const std::function<bool(const Screen &)> &done,
@@ -70,6 +80,7 @@ class PtySession {
     int error_pipe_ = -1;
     int exit_fd_ = -1;
     std::optional<int> status_;
+    double cpu_seconds_ = 0;
     Screen screen_;
     std::string output_;
     std::string errors_;

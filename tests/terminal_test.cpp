@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "pty_session.h"
+#include "terminal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,90 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::string enter = "\r";
-const std::string escape = "\x1b";
-const std::string tab = "\t";
-const std::string back_tab = "\x1b[Z";
-const std::string left = "\x1bOD";
-const std::string right = "\x1bOC";
-
-// The first line of a dialog's text, as the screen shows it.
-std::string first_line(int dialog)
-{
-    const std::string text = dialogs::number(dialog).text_utf8;
-    return text.substr(0, text.find('\n'));
-}
-
-// Follows a session box by box: each box must be painted afresh on a cleared screen.
-class Boxes {
-  public:
-    explicit Boxes(PtySession &session) : session_(session) {}
-
-    // Waits until box `dialog` is on the screen, drawn after the last one.
-    void expect(int dialog)
-    {
-        const std::string line = first_line(dialog);
-        const bool shown = session_.wait_until([&](const Screen &screen) {
-            // Drawn whole, and reading keys: arrow keys are sent in keypad mode from now on.
-            return screen.clears > clears_ && screen.contains(line) && screen.contains("┘") && screen.keypad;
-        });
-        ASSERT_TRUE(shown) << "dialog " << dialog << " did not appear; the screen:\n" << session_.screen().dump();
-        clears_ = session_.screen().clears;
-    }
-
-    // Expects box `dialog`, then answers it with `keys`.
-    void answer(int dialog, const std::string &keys)
-    {
-        expect(dialog);
-        session_.type(keys);
-    }
-
-    int clears() const { return clears_; }
-
-  private:
-    PtySession &session_;
-    int clears_ = 0;
-};
-
-void expect_terminal_restored(PtySession &session)
-{
-    EXPECT_TRUE(same_modes(session.modes_before, session.modes_now())) << "terminal modes changed";
-    const Screen &screen = session.screen();
-    EXPECT_FALSE(screen.alternate) << "still on the alternate screen";
-    EXPECT_FALSE(screen.cursor_hidden) << "cursor left hidden";
-    EXPECT_FALSE(screen.mouse) << "mouse reporting left on";
-    EXPECT_FALSE(screen.keypad) << "application keypad left on";
-    EXPECT_TRUE(screen.unknown.empty()) << "unexpected sequence " << screen.unknown.front();
-}
-
-void expect_exit(PtySession &session, int code)
-{
-    const std::optional<int> status = session.wait_exit();
-    ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
-    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), code);
-}
-
-struct Step {
-    int dialog;
-    std::string keys;
-};
-
-std::vector<Step> closing_steps(const std::vector<std::string> &answers)
-{
-    std::vector<Step> steps = {{6, enter}, {7, enter}, {8, " "}, {9, "n"}};
-    for (int i = 0; i < 12; ++i)
-        steps.push_back({10, answers[static_cast<size_t>(i) % answers.size()]});
-    steps.push_back({11, enter});
-    return steps;
-}
-
-std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
+using namespace terminal_driver;
 
 struct Script {
     const char *name;

@@ -37,14 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const ausweg::Buttons buttons = decoded->buttons;
 
-    // Keys as curses reports them: a status byte and a 16-bit code.
+    // Keys as curses reports them: 16-bit values, bytes and function key codes alike.
     int focus = 0;
     size_t pos = 4;
-    for (; pos + 3 <= size && data[pos] != '|'; pos += 3) {
-        const int status = data[pos] % 3 == 0 ? OK : data[pos] % 3 == 1 ? KEY_CODE_YES : ERR;
-        const unsigned code = data[pos + 1] | data[pos + 2] << 8U;
-        const std::optional<ausweg::Ending> ending =
-            ausweg::press_key(buttons, focus, ausweg::key_from_curses(status, code));
+    for (; pos + 2 <= size && data[pos] != '|'; pos += 2) {
+        const int key = static_cast<int16_t>(data[pos] | data[pos + 1] << 8U);
+        const std::optional<ausweg::Ending> ending = ausweg::press_key(buttons, focus, ausweg::key_from_curses(key));
         if (focus < 0 || focus >= ausweg::button_count(buttons))
             std::abort();
         if (ending) {

@@ -1,0 +1,329 @@
+// The terminal dialogs against what a hostile environment does to them: odd terminals
+// and locales, floods of input, closed descriptors, hang-ups and signals, long runs,
+// and audits of memory and of what the program touches.
+
+#include "dialogs.h"
+#include "pty_session.h"
+#include "terminal_driver.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace terminal_driver;
+
+bool locale_installed(const std::string &name)
+{
+    const std::string all = run_program({"locale", "-a"}, {});
+    return all.find(name) != std::string::npos;
+}
+
+/*** Terminals and locales ***/
+
+TEST(Hostile, HugeTerminalCentresTheBoxes)
+{
+    SessionOptions options;
+    options.rows = 100;
+    options.cols = 300;
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.expect(1);
+    const int left = session.screen().find("┌").second;
+    const int right = session.screen().cols() - 1 - session.screen().find("┐").second;
+    EXPECT_LE(std::abs(left - right), 1) << "left margin " << left << ", right margin " << right;
+    EXPECT_GT(session.screen().find("┌").first, 40) << "not centred from top to bottom";
+    session.type(enter);
+    play(boxes, join({{2, "n"}, {3, "y"}}, closing_steps({"y"})));
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+TEST(Hostile, RealGermanLocaleShowsUmlautsAndJaNein)
+{
+    if (!locale_installed("de_DE.utf8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (Debian: locales, locale-gen)";
+    SessionOptions options;
+    options.env = {"TERM=xterm", "LANG=de_DE.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    play(boxes, {{1, enter}, {2, "n"}, {3, "j"}});
+    boxes.expect(6);
+    EXPECT_TRUE(session.screen().contains("mit bösem Gelächter untermalte Aussage."));
+    session.type(enter);
+    boxes.expect(7);
+    session.type(enter);
+    boxes.expect(8);
+    session.type(enter);
+    boxes.expect(9);
+    EXPECT_TRUE(session.screen().contains("[ Ja ]  [ Nein ]")) << session.screen().dump();
+}
+
+TEST(Hostile, PosixLocaleTransliterates)
+{
+    SessionOptions options;
+    options.env = {"TERM=xterm", "LC_ALL=POSIX", "LANG=de_DE.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    play(boxes, {{1, enter}, {2, "n"}, {3, "y"}});
+    boxes.expect(6);
+    EXPECT_TRUE(session.screen().contains("mit bosem Gelachter untermalte Aussage."));
+    // LC_ALL rules the language too: the buttons are English.
+    session.type(enter);
+    boxes.expect(7);
+    session.type(enter);
+    boxes.expect(8);
+    session.type(enter);
+    boxes.expect(9);
+    EXPECT_TRUE(session.screen().contains("[ Yes ]  [ No ]"));
+    for (unsigned char ch : session.output())
+        ASSERT_LT(ch, 0x80) << "a byte beyond ASCII reached an ASCII terminal";
+}
+
+/*** Input ***/
+
+// Random bytes and escape sequences, none of which answers a question: no y, j, n,
+// Enter or Space, no keypad Enter (ESC O M) and no mouse report (they end in M or m),
+// and no key that stops or suspends the program.
+std::string flood(unsigned seed)
+{
+    std::mt19937 random(seed);
+    const std::string answers = "yYjJnN\r\n Mm";
+    const std::string signals = {'\x03', '\x1a', '\x1c', '\x11', '\x13', '\x0f', '\x16', '\x19'};
+    const std::vector<std::string> sequences = {
+        "\x1b[A",
+        "\x1b[B",
+        "\x1b[1;5C",
+        "\x1bOx",
+        "\x1b[",
+        "\x1b[999999999999999m",
+        "\x1b]0;title\x07",
+        "\x1b[<0;1;1M",
+        "\x1b[<0;1;1m",
+        "\x1b[M###",
+        "\x1b[200~paste\x1b[201~",
+        "\x1bP+q\x1b\\",
+        "\x1b\x1b\x1b",
+        "\xc3",
+        "\xff\xfe",
+        "\xe2\x82",
+    };
+    std::string out;
+    while (out.size() < 20000) {
+        if (random() % 4 == 0) {
+            out += sequences[random() % sequences.size()];
+            continue;
+        }
+        const char ch = static_cast<char>(random() % 256);
+        if (answers.find(ch) == std::string::npos && signals.find(ch) == std::string::npos)
+            out += ch;
+    }
+    return out;
+}
+
+TEST(Hostile, FloodOfBytesNeitherEndsNorBreaksAQuestion)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        session.type(flood(seed));
+        session.idle(100ms);
+        ASSERT_EQ(session.screen().clears, boxes.clears()) << "flood " << seed << " ended the question:\n"
+                                                           << session.screen().dump();
+    }
+    EXPECT_TRUE(session.screen().contains(first_line(2)));
+    EXPECT_TRUE(session.screen().contains("[ Yes ]  [ No ]")) << session.screen().dump();
+    session.type("n");
+    boxes.expect(3);
+    EXPECT_TRUE(session.screen().unknown.empty());
+}
+
+/*** Descriptors, hang-ups and signals ***/
+
+TEST(Hostile, ClosedStandardDescriptorsChangeNothing)
+{
+    SessionOptions options;
+    options.close_stdio = true;
+    PtySession session(options);
+    Boxes boxes(session);
+    play(boxes, shortest_run());
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
+{
+    SessionOptions options;
+    options.terminal = false;
+    options.close_stdio = true;
+    PtySession session(options);
+    const std::optional<int> status = session.wait_exit(2s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+}
+
+TEST(Hostile, HangUpEndsTheProgramPromptly)
+{
+    for (const bool ignored : {false, true}) {
+        SessionOptions options;
+        options.ignore_hangup = ignored;
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.answer(1, enter);
+        boxes.expect(2);
+        session.hang_up();
+        const std::optional<int> status = session.wait_exit(3s);
+        ASSERT_TRUE(status) << "still running after the hang-up (SIGHUP ignored: " << ignored << ")";
+        if (ignored) {
+            // Every box fails from now on: both questions fail, and the run ends with 0.
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
+        }
+        EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
+    }
+}
+
+struct Interruption {
+    const char *name;
+    std::function<void(PtySession &)> interrupt;
+    int signal;
+};
+
+void PrintTo(const Interruption &interruption, std::ostream *os)
+{
+    *os << interruption.name;
+}
+
+class PlainInterrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(PlainInterrupted, EndsWithTheTerminalAsItWas)
+{
+    SessionOptions options;
+    options.env = {"TERM=dumb", "LANG=C.UTF-8"};
+    PtySession session(options);
+    ASSERT_TRUE(
+        session.wait_until([&](const Screen &) { return session.output().find("[OK] ") != std::string::npos; }));
+    GetParam().interrupt(session);
+    const std::optional<int> status = session.wait_exit(2s);
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << "wait status " << *status;
+    EXPECT_TRUE(same_modes(session.modes_before, session.modes_now()));
+}
+
+const Interruption interruptions[] = {
+    {"CtrlC", [](PtySession &s) { s.type("\x03"); }, SIGINT},
+    {"Sigterm", [](PtySession &s) { s.signal(SIGTERM); }, SIGTERM},
+    {"Sighup", [](PtySession &s) { s.signal(SIGHUP); }, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlainInterrupted, ::testing::ValuesIn(interruptions),
+                         [](const ::testing::TestParamInfo<Interruption> &info) { return info.param.name; });
+
+/*** Long runs ***/
+
+TEST(Soak, ThousandPassesKeepMemoryFlat)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    long at_hundred = -1;
+    for (int pass = 1; pass <= 1000; ++pass) {
+        // Yes, Yes: dialog 5, and the questions again.
+        play(boxes, {{2, "y"}, {3, "y"}, {5, enter}});
+        if (HasFatalFailure())
+            return;
+        if (pass == 100)
+            at_hundred = session.resident_kib();
+    }
+    const long at_end = session.resident_kib();
+    ASSERT_GT(at_hundred, 0);
+    EXPECT_LT(at_end - at_hundred, 1024) << "resident memory grew from " << at_hundred << " KiB to " << at_end;
+    play(boxes, join({{2, "n"}, {3, "y"}}, closing_steps({"y"})));
+    expect_exit(session, 1);
+}
+
+/*** Audits ***/
+
+TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
+{
+    if (!have_program("valgrind"))
+        GTEST_SKIP() << "needs valgrind";
+    const std::string log = std::string(ARTEFACT_DIR) + "/memcheck.txt";
+    SessionOptions options;
+    options.program = "/usr/bin/valgrind";
+    options.args = {"--quiet",
+                    "--error-exitcode=99",
+                    "--leak-check=full",
+                    "--errors-for-leak-kinds=definite",
+                    "--suppressions=" SOURCE_DIR "/tests/valgrind.supp",
+                    "--log-file=" + log,
+                    AUSWEG_BINARY};
+    PtySession session(options);
+    Boxes boxes(session);
+    for (const Step &step : shortest_run()) {
+        const bool shown = session.wait_until(
+            [&](const Screen &screen) { return screen.contains(first_line(step.dialog)) && screen.keypad; }, 30s);
+        ASSERT_TRUE(shown) << "dialog " << step.dialog;
+        boxes.answer(step.dialog, step.keys);
+    }
+    const std::optional<int> status = session.wait_exit(60s);
+    ASSERT_TRUE(status);
+    std::ifstream in(log);
+    const std::string report((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
+}
+
+// Lines of an strace log that change the file system or open a socket.
+std::vector<std::string> touches(const std::string &trace, bool display_allowed)
+{
+    static const std::regex writes(R"re(open(at)?\(.*"([^"]*)".*O_(WRONLY|RDWR|CREAT|TRUNC|APPEND))re");
+    static const std::regex changes(
+        R"re(\b(unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown)\()re");
+    static const std::regex sockets(R"re(\bsocket\((AF_[A-Z0-9]+))re");
+    std::vector<std::string> found;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("= -1") != std::string::npos)
+            continue; // a call that failed touched nothing
+        std::smatch match;
+        if (std::regex_search(line, match, writes) && match[2].str().rfind("/dev/", 0) != 0)
+            found.push_back(line);
+        else if (std::regex_search(line, changes))
+            found.push_back(line);
+        else if (std::regex_search(line, match, sockets) && !(display_allowed && match[1] == "AF_UNIX"))
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST(Audit, TerminalRunTouchesNoFileAndNoNetwork)
+{
+    if (!have_program("strace"))
+        GTEST_SKIP() << "needs strace";
+    const std::string trace = std::string(ARTEFACT_DIR) + "/strace-terminal.txt";
+    SessionOptions options;
+    options.program = "/usr/bin/strace";
+    options.args = {"-f", "-qq", "-o", trace, "-e", "trace=%file,%network", AUSWEG_BINARY};
+    PtySession session(options);
+    Boxes boxes(session);
+    play(boxes, shortest_run());
+    expect_exit(session, 1);
+    std::ifstream in(trace);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(log.empty()) << "strace wrote nothing";
+    for (const std::string &line : touches(log, false))
+        ADD_FAILURE() << line;
+}
+
+} // namespace

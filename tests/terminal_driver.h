@@ -1,0 +1,120 @@
+// Driving the built program on a pseudo-terminal box by box, as a person would, and
+// checking what it leaves behind.
+#ifndef AUSWEG_TESTS_TERMINAL_DRIVER_H
+#define AUSWEG_TESTS_TERMINAL_DRIVER_H
+
+#include "dialogs.h"
+#include "pty_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+namespace terminal_driver {
+
+inline const std::string enter = "\r";
+inline const std::string escape = "\x1b";
+inline const std::string tab = "\t";
+inline const std::string back_tab = "\x1b[Z";
+inline const std::string left = "\x1bOD";
+inline const std::string right = "\x1bOC";
+
+// The first line of a dialog's text, as the screen shows it.
+inline std::string first_line(int dialog)
+{
+    const std::string text = dialogs::number(dialog).text_utf8;
+    return text.substr(0, text.find('\n'));
+}
+
+// Follows a session box by box: each box must be painted afresh on a cleared screen.
+class Boxes {
+  public:
+    explicit Boxes(PtySession &session) : session_(session) {}
+
+    // Waits until box `dialog` is on the screen, drawn after the last one.
+    void expect(int dialog)
+    {
+        const std::string line = first_line(dialog);
+        const bool shown = session_.wait_until([&](const Screen &screen) {
+            // Drawn whole, and reading keys: arrow keys are sent in keypad mode from now on.
+            return screen.clears > clears_ && screen.contains(line) && screen.contains("┘") && screen.keypad;
+        });
+        ASSERT_TRUE(shown) << "dialog " << dialog << " did not appear; the screen:\n" << session_.screen().dump();
+        clears_ = session_.screen().clears;
+    }
+
+    // Expects box `dialog`, then answers it with `keys`.
+    void answer(int dialog, const std::string &keys)
+    {
+        expect(dialog);
+        session_.type(keys);
+    }
+
+    int clears() const { return clears_; }
+
+  private:
+    PtySession &session_;
+    int clears_ = 0;
+};
+
+inline void expect_terminal_restored(PtySession &session)
+{
+    EXPECT_TRUE(same_modes(session.modes_before, session.modes_now())) << "terminal modes changed";
+    const Screen &screen = session.screen();
+    EXPECT_FALSE(screen.alternate) << "still on the alternate screen";
+    EXPECT_FALSE(screen.cursor_hidden) << "cursor left hidden";
+    EXPECT_FALSE(screen.mouse) << "mouse reporting left on";
+    EXPECT_FALSE(screen.keypad) << "application keypad left on";
+    EXPECT_TRUE(screen.unknown.empty()) << "unexpected sequence " << screen.unknown.front();
+}
+
+inline void expect_exit(PtySession &session, int code)
+{
+    const std::optional<int> status = session.wait_exit();
+    ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
+    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), code);
+}
+
+struct Step {
+    int dialog;
+    std::string keys;
+};
+
+inline std::vector<Step> closing_steps(const std::vector<std::string> &answers)
+{
+    std::vector<Step> steps = {{6, enter}, {7, enter}, {8, " "}, {9, "n"}};
+    for (int i = 0; i < 12; ++i)
+        steps.push_back({10, answers[static_cast<size_t>(i) % answers.size()]});
+    steps.push_back({11, enter});
+    return steps;
+}
+
+inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// The shortest run: No, then Yes, then the closing run answered with `answers` in turn.
+inline std::vector<Step> shortest_run(const std::vector<std::string> &answers = {"y"})
+{
+    return join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps(answers));
+}
+
+// Plays `steps` box by box.
+inline void play(Boxes &boxes, const std::vector<Step> &steps)
+{
+    for (const Step &step : steps) {
+        boxes.answer(step.dialog, step.keys);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+} // namespace terminal_driver
+
+#endif
