@@ -12,6 +12,9 @@
 
 #include <sys/wait.h>
 
+#include <cstring>
+#include <fstream>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -196,6 +199,97 @@ TEST_F(Desktop, DisplayThatCannotBeOpenedFallsBackToTheTerminalQuietly)
     session.signal(SIGTERM);
     session.wait_exit();
     EXPECT_EQ(session.error_output(), "");
+}
+
+/*** Faults, signals, long runs and audits on the desktop ***/
+
+TEST_F(Desktop, LosingTheDisplayEndsTheProgramAsAFailure)
+{
+    PtySession session(desktop_only());
+    ASSERT_FALSE(display.wait_window("ERROR", {}).empty());
+    display.kill_server();
+    const std::optional<int> status = session.wait_exit(3s);
+    ASSERT_TRUE(status) << "still running without its display";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n");
+}
+
+class DesktopInterrupted : public Desktop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopInterrupted, EndsWithNoWindowLeft)
+{
+    PtySession session(desktop_only());
+    play({{"ERROR", {"Return"}}});
+    ASSERT_FALSE(display.wait_window("Frage", answered).empty());
+    session.signal(GetParam());
+    const std::optional<int> status = session.wait_exit(2s);
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << "wait status " << *status;
+    for (int i = 0; i < 50 && !display.all_windows().empty(); ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(display.all_windows().empty()) << "a window was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int> &info) { return std::string(strsignal(info.param)); });
+
+TEST_F(Desktop, ThreeHundredPassesKeepMemoryFlat)
+{
+    PtySession session(desktop_only());
+    play({{"ERROR", {"Return"}}});
+    long at_hundred = -1;
+    for (int pass = 1; pass <= 300; ++pass) {
+        play({{"Frage", {"y"}}, {"Frage", {"y"}}, {"Aussage", {"Return"}}});
+        if (HasFatalFailure())
+            return;
+        if (pass == 100)
+            at_hundred = session.resident_kib();
+    }
+    const long at_end = session.resident_kib();
+    ASSERT_GT(at_hundred, 0);
+    EXPECT_LT(at_end - at_hundred, 1024) << "resident memory grew from " << at_hundred << " KiB to " << at_end;
+}
+
+TEST_F(Desktop, RunTouchesNoFileAndNoSocketButTheDisplay)
+{
+    if (!have_program("strace"))
+        GTEST_SKIP() << "needs strace";
+    const std::string trace = std::string(ARTEFACT_DIR) + "/strace-desktop.txt";
+    SessionOptions options = desktop_only();
+    options.program = "/usr/bin/strace";
+    options.args = {"-f", "-qq", "-o", trace, "-e", "trace=%file,%network", AUSWEG_BINARY};
+    PtySession session(options);
+    play(join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}}, closing_steps({{"y"}})));
+    expect_exit(session, 1);
+
+    std::ifstream in(trace);
+    std::vector<std::string> problems;
+    int display_connections = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("= -1") != std::string::npos)
+            continue;
+        const bool opens_to_write = line.find("open") != std::string::npos &&
+                                    std::regex_search(line, std::regex("O_(WRONLY|RDWR|CREAT|TRUNC|APPEND)")) &&
+                                    line.find("\"/dev/") == std::string::npos;
+        const bool changes = std::regex_search(
+            line,
+            std::regex(
+                R"re(\b(unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown)\()re"));
+        if (opens_to_write || changes)
+            problems.push_back(line);
+        if (line.find("connect(") != std::string::npos) {
+            if (line.find(".X11-unix/X") != std::string::npos)
+                ++display_connections;
+            else
+                problems.push_back(line);
+        }
+        if (line.find("socket(") != std::string::npos && line.find("AF_UNIX") == std::string::npos)
+            problems.push_back(line);
+    }
+    // GDK's connection, and the accessibility bridge's look at the display for its bus.
+    EXPECT_GE(display_connections, 1);
+    for (const std::string &line : problems)
+        ADD_FAILURE() << line;
 }
 
 } // namespace
