@@ -20,6 +20,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// True in a build with AddressSanitizer, whose own bookkeeping makes memory figures
+// meaningless and which cannot run under valgrind.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 using ausweg::Buttons;
 using ausweg::Ending;
 
@@ -235,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, DesktopInterrupted, ::testing::Values(SIGINT, 
 
 TEST_F(Desktop, ThreeHundredPassesKeepMemoryFlat)
 {
+    if (sanitized)
+        GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer; the release run measures them";
     PtySession session(desktop_only());
     play({{"ERROR", {"Return"}}});
     long at_hundred = -1;
@@ -258,6 +268,8 @@ TEST_F(Desktop, RunTouchesNoFileAndNoSocketButTheDisplay)
     SessionOptions options = desktop_only();
     options.program = "/usr/bin/strace";
     options.args = {"-f", "-qq", "-o", trace, "-e", "trace=%file,%network", AUSWEG_BINARY};
+    if (sanitized)
+        options.env.emplace_back("ASAN_OPTIONS=detect_leaks=0"); // LeakSanitizer cannot work under strace
     PtySession session(options);
     play(join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}}, closing_steps({{"y"}})));
     expect_exit(session, 1);

@@ -19,6 +19,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// True in a build with AddressSanitizer, whose own bookkeeping makes memory figures
+// meaningless and which cannot run under valgrind.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 using namespace terminal_driver;
 
 bool locale_installed(const std::string &name)
@@ -234,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, PlainInterrupted, ::testing::ValuesIn(interrup
 
 TEST(Soak, ThousandPassesKeepMemoryFlat)
 {
+    if (sanitized)
+        GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer; the release run measures them";
     PtySession session;
     Boxes boxes(session);
     boxes.answer(1, enter);
@@ -259,6 +269,8 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
 {
     if (!have_program("valgrind"))
         GTEST_SKIP() << "needs valgrind";
+    if (sanitized)
+        GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer; the release run does this";
     const std::string log = std::string(ARTEFACT_DIR) + "/memcheck.txt";
     SessionOptions options;
     options.program = "/usr/bin/valgrind";
@@ -315,6 +327,8 @@ TEST(Audit, TerminalRunTouchesNoFileAndNoNetwork)
     SessionOptions options;
     options.program = "/usr/bin/strace";
     options.args = {"-f", "-qq", "-o", trace, "-e", "trace=%file,%network", AUSWEG_BINARY};
+    if (sanitized)
+        options.env.emplace_back("ASAN_OPTIONS=detect_leaks=0"); // LeakSanitizer cannot work under strace
     PtySession session(options);
     Boxes boxes(session);
     play(boxes, shortest_run());

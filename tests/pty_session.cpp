@@ -51,8 +51,11 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
     std::vector<std::string> env_text = options.env;
     // The sanitizers' settings go on to the program, so that it reports as the tests do.
     for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (const char *value = std::getenv(name))
-            env_text.push_back(std::string(name) + "=" + value);
+        const std::string prefix = std::string(name) + "=";
+        const bool given = std::any_of(env_text.begin(), env_text.end(),
+                                       [&](const std::string &var) { return var.rfind(prefix, 0) == 0; });
+        if (const char *value = std::getenv(name); value != nullptr && !given)
+            env_text.push_back(prefix + value);
     }
     std::vector<char *> envp;
     envp.reserve(env_text.size() + 1);
