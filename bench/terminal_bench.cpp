@@ -137,6 +137,10 @@ int main(int argc, char **argv)
     for (int k = 0; k < 2; ++k)
         (void)std::printf("%-10s %12.1f %14.1f %12.0f\n", names[k], median(total[k]), median(first[k]),
                           median(peak[k]));
+    // Rows for bench/run's table: what, ausweg, rival.
+    (void)std::printf("row|terminal: 20 boxes, median ms|%.1f|%.1f\n", median(total[0]), median(total[1]));
+    (void)std::printf("row|terminal: first box, median ms|%.1f|%.1f\n", median(first[0]), median(first[1]));
+    (void)std::printf("row|terminal: peak memory, KiB|%.0f|%.0f\n", median(peak[0]), median(peak[1]));
     (void)std::printf("whiptail / ausweg: total %.1fx, first box %.1fx, peak memory %.2fx\n",
                       median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
                       median(peak[1]) / median(peak[0]));

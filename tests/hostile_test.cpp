@@ -278,7 +278,7 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
                     "--error-exitcode=99",
                     "--leak-check=full",
                     "--errors-for-leak-kinds=definite",
-                    "--suppressions=" SOURCE_DIR "/tests/valgrind.supp",
+                    std::string("--suppressions=") + SOURCE_DIR + "/tests/valgrind.supp",
                     "--log-file=" + log,
                     AUSWEG_BINARY};
     PtySession session(options);
@@ -308,12 +308,11 @@ std::vector<std::string> touches(const std::string &trace, bool display_allowed)
     for (std::string line; std::getline(lines, line);) {
         if (line.find("= -1") != std::string::npos)
             continue; // a call that failed touched nothing
-        std::smatch match;
-        if (std::regex_search(line, match, writes) && match[2].str().rfind("/dev/", 0) != 0)
-            found.push_back(line);
-        else if (std::regex_search(line, changes))
-            found.push_back(line);
-        else if (std::regex_search(line, match, sockets) && !(display_allowed && match[1] == "AF_UNIX"))
+        std::smatch write, socket;
+        const bool writes_a_file = std::regex_search(line, write, writes) && write[2].str().rfind("/dev/", 0) != 0;
+        const bool opens_a_socket =
+            std::regex_search(line, socket, sockets) && !(display_allowed && socket[1] == "AF_UNIX");
+        if (writes_a_file || opens_a_socket || std::regex_search(line, changes))
             found.push_back(line);
     }
     return found;

@@ -72,7 +72,7 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         if (slave_ >= 0)
             ioctl(slave_, TIOCSCTTY, 0);
         if (options.ignore_hangup)
-            std::signal(SIGHUP, SIG_IGN);
+            (void)std::signal(SIGHUP, SIG_IGN);
         const int null = open("/dev/null", O_RDWR);
         const int stdio = options.stdio_on_terminal && slave_ >= 0 ? slave_ : null;
         dup2(stdio, 0);
