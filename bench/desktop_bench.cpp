@@ -1,6 +1,7 @@
 // The shortest conversation (20 boxes) on a virtual X display, each box answered as soon
 // as its window maps: ausweg against the same boxes played by a zenity script.
 
+#include "report.h"
 #include "x_display.h"
 
 #include <X11/Xlib.h>
@@ -27,12 +28,6 @@ struct Contender {
     const char *name;
     std::vector<std::string> argv;
     KeySym no; // the key that answers No to a question
-};
-
-struct Measure {
-    double total_ms;
-    double first_box_ms;
-    long peak_kib;
 };
 
 void press(Display *x, KeySym key)
@@ -106,17 +101,11 @@ Measure measure(const std::string &display, const Contender &contender)
     return m;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 11;
+    const int runs = runs_asked(argc, argv);
     XDisplay server;
     if (!server.running()) {
         (void)std::fprintf(stderr, "desktop_bench: Xvfb did not start\n");
@@ -127,28 +116,5 @@ int main(int argc, char **argv)
         {"zenity", {"/bin/sh", BENCH_DIR "/zenity-conversation.sh"}, XK_Escape},
     };
 
-    std::vector<double> total[2], first[2], peak[2];
-    for (int i = 0; i < runs; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const Measure m = measure(server.name(), contenders[k]);
-            if (m.total_ms < 0)
-                return 1;
-            total[k].push_back(m.total_ms);
-            first[k].push_back(m.first_box_ms);
-            peak[k].push_back(static_cast<double>(m.peak_kib));
-        }
-    }
-    (void)std::printf("desktop: shortest conversation, 20 boxes under Xvfb, %d runs each, medians\n", runs);
-    (void)std::printf("%-10s %12s %14s %12s\n", "", "total ms", "first box ms", "peak KiB");
-    for (int k = 0; k < 2; ++k)
-        (void)std::printf("%-10s %12.1f %14.1f %12.0f\n", contenders[k].name, median(total[k]), median(first[k]),
-                          median(peak[k]));
-    // Rows for bench/run's table: what, ausweg, rival.
-    (void)std::printf("row|desktop: 20 boxes, median ms|%.1f|%.1f\n", median(total[0]), median(total[1]));
-    (void)std::printf("row|desktop: first box, median ms|%.1f|%.1f\n", median(first[0]), median(first[1]));
-    (void)std::printf("row|desktop: peak memory, KiB|%.0f|%.0f\n", median(peak[0]), median(peak[1]));
-    (void)std::printf("zenity / ausweg: total %.1fx, first box %.2fx, peak memory %.2fx\n",
-                      median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
-                      median(peak[1]) / median(peak[0]));
-    return 0;
+    return compare("desktop", "zenity", runs, [&](int k) { return measure(server.name(), contenders[k]); });
 }

@@ -2,6 +2,7 @@
 // soon as it is drawn: ausweg against the same boxes played by a whiptail script.
 
 #include "pty_session.h"
+#include "report.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,12 +40,6 @@ std::vector<Box> shortest_run()
     boxes.push_back({"Ok jetzt reichts", "\r"});
     return boxes;
 }
-
-struct Measure {
-    double total_ms;
-    double first_box_ms;
-    long peak_kib;
-};
 
 // Plays the run once in a fresh process of its own, so that its peak memory is that of
 // this run's processes alone.
@@ -99,17 +94,11 @@ Measure measure(const SessionOptions &options)
     return m;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 11;
+    const int runs = runs_asked(argc, argv);
     SessionOptions ausweg;
     ausweg.stdio_on_terminal = true;
     SessionOptions whiptail;
@@ -118,31 +107,6 @@ int main(int argc, char **argv)
     whiptail.args = {BENCH_DIR "/whiptail-conversation.sh"};
     whiptail.env = {"TERM=xterm", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
 
-    std::vector<double> total[2], first[2], peak[2];
-    for (int i = 0; i < runs; ++i) {
-        int which = 0;
-        for (const SessionOptions *options : {&ausweg, &whiptail}) {
-            const Measure m = measure(*options);
-            if (m.total_ms < 0)
-                return 1;
-            total[which].push_back(m.total_ms);
-            first[which].push_back(m.first_box_ms);
-            peak[which].push_back(static_cast<double>(m.peak_kib));
-            ++which;
-        }
-    }
-    (void)std::printf("shortest conversation, 20 boxes, %d runs each, medians\n", runs);
-    (void)std::printf("%-10s %12s %14s %12s\n", "", "total ms", "first box ms", "peak KiB");
-    const char *names[2] = {"ausweg", "whiptail"};
-    for (int k = 0; k < 2; ++k)
-        (void)std::printf("%-10s %12.1f %14.1f %12.0f\n", names[k], median(total[k]), median(first[k]),
-                          median(peak[k]));
-    // Rows for bench/run's table: what, ausweg, rival.
-    (void)std::printf("row|terminal: 20 boxes, median ms|%.1f|%.1f\n", median(total[0]), median(total[1]));
-    (void)std::printf("row|terminal: first box, median ms|%.1f|%.1f\n", median(first[0]), median(first[1]));
-    (void)std::printf("row|terminal: peak memory, KiB|%.0f|%.0f\n", median(peak[0]), median(peak[1]));
-    (void)std::printf("whiptail / ausweg: total %.1fx, first box %.1fx, peak memory %.2fx\n",
-                      median(total[1]) / median(total[0]), median(first[1]) / median(first[0]),
-                      median(peak[1]) / median(peak[0]));
-    return 0;
+    const SessionOptions *contenders[2] = {&ausweg, &whiptail};
+    return compare("terminal", "whiptail", runs, [&](int k) { return measure(*contenders[k]); });
 }

@@ -21,13 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// True in a build with AddressSanitizer, whose own bookkeeping makes memory figures
-// meaningless and which cannot run under valgrind.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 using ausweg::Buttons;
 using ausweg::Ending;
 

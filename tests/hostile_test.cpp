@@ -20,13 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// True in a build with AddressSanitizer, whose own bookkeeping makes memory figures
-// meaningless and which cannot run under valgrind.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 using namespace terminal_driver;
 
 bool locale_installed(const std::string &name)
@@ -55,46 +48,59 @@ TEST(Hostile, HugeTerminalCentresTheBoxes)
     expect_terminal_restored(session);
 }
 
-TEST(Hostile, RealGermanLocaleShowsUmlautsAndJaNein)
+struct LocaleCase {
+    const char *name;
+    std::vector<std::string> env;
+    const char *caption; // of dialog 6
+    const char *buttons; // of dialog 9
+    const char *needs;   // a locale that must be installed, or nothing
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os)
 {
-    if (!locale_installed("de_DE.utf8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (Debian: locales, locale-gen)";
+    *os << c.name;
+}
+
+class Locales : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(Locales, DecideUmlautsAndButtonLabels)
+{
+    const LocaleCase &c = GetParam();
+    if (c.needs != nullptr && !locale_installed(c.needs))
+        GTEST_SKIP() << "the " << c.needs << " locale is not installed (Debian: locales, locale-gen)";
     SessionOptions options;
-    options.env = {"TERM=xterm", "LANG=de_DE.UTF-8"};
+    options.env = c.env;
     PtySession session(options);
     Boxes boxes(session);
     play(boxes, {{1, enter}, {2, "n"}, {3, "j"}});
     boxes.expect(6);
-    EXPECT_TRUE(session.screen().contains("mit bösem Gelächter untermalte Aussage."));
+    EXPECT_TRUE(session.screen().contains(c.caption)) << session.screen().dump();
     session.type(enter);
-    boxes.expect(7);
-    session.type(enter);
-    boxes.expect(8);
-    session.type(enter);
+    play(boxes, {{7, enter}, {8, enter}});
     boxes.expect(9);
-    EXPECT_TRUE(session.screen().contains("[ Ja ]  [ Nein ]")) << session.screen().dump();
+    EXPECT_TRUE(session.screen().contains(c.buttons)) << session.screen().dump();
+    if (std::string(c.caption).find("bosem") != std::string::npos) {
+        for (unsigned char ch : session.output())
+            ASSERT_LT(ch, 0x80) << "a byte beyond ASCII reached an ASCII terminal";
+    }
 }
 
-TEST(Hostile, PosixLocaleTransliterates)
-{
-    SessionOptions options;
-    options.env = {"TERM=xterm", "LC_ALL=POSIX", "LANG=de_DE.UTF-8"};
-    PtySession session(options);
-    Boxes boxes(session);
-    play(boxes, {{1, enter}, {2, "n"}, {3, "y"}});
-    boxes.expect(6);
-    EXPECT_TRUE(session.screen().contains("mit bosem Gelachter untermalte Aussage."));
-    // LC_ALL rules the language too: the buttons are English.
-    session.type(enter);
-    boxes.expect(7);
-    session.type(enter);
-    boxes.expect(8);
-    session.type(enter);
-    boxes.expect(9);
-    EXPECT_TRUE(session.screen().contains("[ Yes ]  [ No ]"));
-    for (unsigned char ch : session.output())
-        ASSERT_LT(ch, 0x80) << "a byte beyond ASCII reached an ASCII terminal";
-}
+const LocaleCase locale_cases[] = {
+    {"RealGerman",
+     {"TERM=xterm", "LANG=de_DE.UTF-8"},
+     "mit bösem Gelächter untermalte Aussage.",
+     "[ Ja ]  [ Nein ]",
+     "de_DE.utf8"},
+    // LC_ALL rules both the characters and the language.
+    {"PosixOverGerman",
+     {"TERM=xterm", "LC_ALL=POSIX", "LANG=de_DE.UTF-8"},
+     "mit bosem Gelachter untermalte Aussage.",
+     "[ Yes ]  [ No ]",
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Locales, ::testing::ValuesIn(locale_cases),
+                         [](const ::testing::TestParamInfo<LocaleCase> &info) { return info.param.name; });
 
 /*** Input ***/
 
@@ -202,17 +208,6 @@ TEST(Hostile, HangUpEndsTheProgramPromptly)
     }
 }
 
-struct Interruption {
-    const char *name;
-    std::function<void(PtySession &)> interrupt;
-    int signal;
-};
-
-void PrintTo(const Interruption &interruption, std::ostream *os)
-{
-    *os << interruption.name;
-}
-
 class PlainInterrupted : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(PlainInterrupted, EndsWithTheTerminalAsItWas)
@@ -228,12 +223,6 @@ TEST_P(PlainInterrupted, EndsWithTheTerminalAsItWas)
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << "wait status " << *status;
     EXPECT_TRUE(same_modes(session.modes_before, session.modes_now()));
 }
-
-const Interruption interruptions[] = {
-    {"CtrlC", [](PtySession &s) { s.type("\x03"); }, SIGINT},
-    {"Sigterm", [](PtySession &s) { s.signal(SIGTERM); }, SIGTERM},
-    {"Sighup", [](PtySession &s) { s.signal(SIGHUP); }, SIGHUP},
-};
 
 INSTANTIATE_TEST_SUITE_P(Signals, PlainInterrupted, ::testing::ValuesIn(interruptions),
                          [](const ::testing::TestParamInfo<Interruption> &info) { return info.param.name; });

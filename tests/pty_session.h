@@ -86,6 +86,14 @@ class PtySession {
     std::string errors_;
 };
 
+// True in a build with AddressSanitizer, whose own bookkeeping makes memory figures
+// meaningless and which cannot run under valgrind.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 // True when two sets of terminal modes are the same, as `stty -g` would print them.
 bool same_modes(const termios &a, const termios &b);
 

@@ -10,6 +10,10 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+#include <functional>
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -114,6 +118,24 @@ inline void play(Boxes &boxes, const std::vector<Step> &steps)
             return;
     }
 }
+
+// A way to interrupt the program, and the signal that should end it.
+struct Interruption {
+    const char *name;
+    std::function<void(PtySession &)> interrupt;
+    int signal;
+};
+
+inline void PrintTo(const Interruption &interruption, std::ostream *os)
+{
+    *os << interruption.name;
+}
+
+inline const Interruption interruptions[] = {
+    {"CtrlC", [](PtySession &s) { s.type("\x03"); }, SIGINT},
+    {"Sigterm", [](PtySession &s) { s.signal(SIGTERM); }, SIGTERM},
+    {"Sighup", [](PtySession &s) { s.signal(SIGHUP); }, SIGHUP},
+};
 
 } // namespace terminal_driver
 

@@ -224,17 +224,6 @@ TEST(Terminal, TinyTerminalStillTakesTheKeys)
     expect_terminal_restored(session);
 }
 
-struct Interruption {
-    const char *name;
-    std::function<void(PtySession &)> interrupt;
-    int signal;
-};
-
-void PrintTo(const Interruption &interruption, std::ostream *os)
-{
-    *os << interruption.name;
-}
-
 class Interrupted : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(Interrupted, EndsAndRestoresTheTerminal)
@@ -251,12 +240,6 @@ TEST_P(Interrupted, EndsAndRestoresTheTerminal)
     EXPECT_TRUE(by_signal || by_status) << "wait status " << *status;
     expect_terminal_restored(session);
 }
-
-const Interruption interruptions[] = {
-    {"CtrlC", [](PtySession &s) { s.type("\x03"); }, SIGINT},
-    {"Sigterm", [](PtySession &s) { s.signal(SIGTERM); }, SIGTERM},
-    {"Sighup", [](PtySession &s) { s.signal(SIGHUP); }, SIGHUP},
-};
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::ValuesIn(interruptions),
                          [](const ::testing::TestParamInfo<Interruption> &info) { return info.param.name; });
