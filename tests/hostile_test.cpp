@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Hostile, Locales, ::testing::ValuesIn(locale_cases),
 // Random bytes and escape sequences, none of which answers a question: no y, j, n,
 // Enter or Space, no keypad Enter (ESC O M) and no mouse report (they end in M or m),
 // and no key that stops or suspends the program.
-std::string flood(unsigned seed)
+std::string flood(unsigned round)
 {
-    std::mt19937 random(seed);
+    std::mt19937 random(round);
     const std::string answers = "yYjJnN\r\n Mm";
     const std::string signals = {'\x03', '\x1a', '\x1c', '\x11', '\x13', '\x0f', '\x16', '\x19'};
     const std::vector<std::string> sequences = {
@@ -149,10 +149,10 @@ TEST(Hostile, FloodOfBytesNeitherEndsNorBreaksAQuestion)
     Boxes boxes(session);
     boxes.answer(1, enter);
     boxes.expect(2);
-    for (unsigned seed = 1; seed <= 5; ++seed) {
-        session.type(flood(seed));
+    for (unsigned round = 1; round <= 5; ++round) {
+        session.type(flood(round));
         session.idle(100ms);
-        ASSERT_EQ(session.screen().clears, boxes.clears()) << "flood " << seed << " ended the question:\n"
+        ASSERT_EQ(session.screen().clears, boxes.clears()) << "flood " << round << " ended the question:\n"
                                                            << session.screen().dump();
     }
     EXPECT_TRUE(session.screen().contains(first_line(2)));
