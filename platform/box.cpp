@@ -81,6 +81,23 @@ int button_count(Buttons buttons)
     return buttons == Buttons::Ok ? 1 : 2;
 }
 
+const char *icon_mark(Icon icon)
+{
+    switch (icon) {
+    case Icon::Error:
+        return "(X)";
+    case Icon::Question:
+        return "(?)";
+    case Icon::Warning:
+        return "/!\\";
+    case Icon::Information:
+        return "(i)";
+    case Icon::None:
+        return "";
+    }
+    return "";
+}
+
 bool rings_bell(Icon icon)
 {
     return icon == Icon::Error || icon == Icon::Warning || icon == Icon::Information;

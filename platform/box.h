@@ -45,6 +45,10 @@ Ending button_ending(Buttons buttons, int index);
 // Number of buttons in a set.
 int button_count(Buttons buttons);
 
+// The mark that stands for an icon on a terminal, in ASCII: "(X)" error, "(?)"
+// question, "/!\" warning, "(i)" information, "" for none.
+const char *icon_mark(Icon icon);
+
 // True when the icon comes with the platform's alert sound.
 bool rings_bell(Icon icon);
 
@@ -65,7 +69,6 @@ YesNoLabels yes_no_labels();
 // when it returns false the next back end is tried. show() blocks until the box has
 // ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
 struct Backend {
-    const char *name;
     bool (*open)();
     int (*show)(const Box &box);
 };

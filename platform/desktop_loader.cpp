@@ -78,6 +78,6 @@ int show_desktop(const Box &box)
 
 } // namespace
 
-const Backend desktop_backend{"desktop", open_desktop, show_desktop};
+const Backend desktop_backend{open_desktop, show_desktop};
 
 } // namespace ausweg

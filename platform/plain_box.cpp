@@ -48,29 +48,11 @@ bool read_line(int fd, std::string &line)
     }
 }
 
-// The mark that stands for an icon in front of the text.
-const char *icon_mark(Icon icon)
-{
-    switch (icon) {
-    case Icon::Error:
-        return "(X) ";
-    case Icon::Question:
-        return "(?) ";
-    case Icon::Warning:
-        return "/!\\ ";
-    case Icon::Information:
-        return "(i) ";
-    case Icon::None:
-        return "";
-    }
-    return "";
-}
-
 // The box as lines: the caption, then the text behind its icon mark.
 std::string render_body(const Box &box)
 {
     std::string out = "\n" + to_locale(box.caption) + "\n";
-    const std::string mark = icon_mark(box.icon);
+    const std::string mark = box.icon == Icon::None ? "" : std::string(icon_mark(box.icon)) + " ";
     const std::string indent(mark.size(), ' ');
     out += mark;
     for (char ch : to_locale(box.text)) {
@@ -117,6 +99,6 @@ int show_plain(const Box &box)
 
 } // namespace
 
-const Backend plain_backend{"plain", open_plain, show_plain};
+const Backend plain_backend{open_plain, show_plain};
 
 } // namespace ausweg

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -181,23 +182,6 @@ struct Hit {
     int y, x, width;
 };
 
-const wchar_t *icon_mark(Icon icon)
-{
-    switch (icon) {
-    case Icon::Error:
-        return L"(X)";
-    case Icon::Question:
-        return L"(?)";
-    case Icon::Warning:
-        return L"/!\\";
-    case Icon::Information:
-        return L"(i)";
-    case Icon::None:
-        return L"";
-    }
-    return L"";
-}
-
 attr_t icon_attributes(Icon icon)
 {
     attr_t attributes = A_BOLD;
@@ -261,7 +245,8 @@ void draw_frame(int top, int left, int height, int width)
 // returns where the buttons are.
 std::vector<Hit> draw(const Shown &box, int focus)
 {
-    const std::wstring mark = icon_mark(box.icon);
+    const char *ascii_mark = icon_mark(box.icon);
+    const std::wstring mark(ascii_mark, ascii_mark + std::strlen(ascii_mark));
     const int mark_width = mark.empty() ? 0 : text_width(mark) + gap;
     const int room = COLS - 2 - 2 * padding - mark_width;
     const std::vector<std::wstring> lines = wrap(box.text, std::clamp(room, 8, max_text_width));
@@ -389,6 +374,6 @@ int show_terminal_box(const Box &box)
 
 } // namespace
 
-const Backend terminal_backend{"terminal", open_terminal, show_terminal_box};
+const Backend terminal_backend{open_terminal, show_terminal_box};
 
 } // namespace ausweg
