@@ -9,14 +9,10 @@
 #include <X11/keysym.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,37 +34,30 @@ void press(Display *x, KeySym key)
     XFlush(x);
 }
 
-// Plays one run in a process of its own, so that its peak memory is this run's alone.
-Measure measure(const std::string &display, const Contender &contender)
+// Plays one run and returns its times.
+Measure play(const std::string &display, const Contender &contender)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::exit(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        Display *x = XOpenDisplay(display.c_str());
-        if (x == nullptr)
-            _exit(2);
-        XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-        XSync(x, False);
+    Measure m{-1, -1, 0};
+    Display *x = XOpenDisplay(display.c_str());
+    if (x == nullptr)
+        return m;
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    XSync(x, False);
 
-        std::vector<std::string> args = contender.argv;
-        std::vector<char *> argv;
-        argv.reserve(args.size() + 1);
-        for (std::string &arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::string display_var = "DISPLAY=" + display;
-        std::string lang = "LANG=C.UTF-8";
-        std::string path = "PATH=/usr/bin:/bin";
-        char *envp[] = {display_var.data(), lang.data(), path.data(), nullptr};
+    std::vector<std::string> args = contender.argv;
+    std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string display_var = "DISPLAY=" + display;
+    std::string lang = "LANG=C.UTF-8";
+    std::string path = "PATH=/usr/bin:/bin";
+    char *envp[] = {display_var.data(), lang.data(), path.data(), nullptr};
 
-        Measure m{-1, -1, 0};
-        const auto start = Clock::now();
-        pid_t child = -1;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp) != 0)
-            _exit(3);
+    const auto start = Clock::now();
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp) == 0) {
         for (int box = 0; box < 20;) {
             XEvent event;
             XNextEvent(x, &event);
@@ -80,24 +69,10 @@ Measure measure(const std::string &display, const Contender &contender)
             press(x, box == 1 ? contender.no : XK_Return); // the shortest run: No, then Yes
             ++box;
         }
-        int status = 0;
-        waitpid(child, &status, 0);
+        waitpid(child, nullptr, 0);
         m.total_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        m.peak_kib = usage.ru_maxrss;
-        XCloseDisplay(x);
-        if (write(fds[1], &m, sizeof m) != sizeof m)
-            _exit(4);
-        _exit(0);
     }
-    close(fds[1]);
-    Measure m{-1, -1, 0};
-    const bool measured = read(fds[0], &m, sizeof m) == sizeof m;
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    if (!measured)
-        (void)std::fprintf(stderr, "desktop_bench: a run of %s failed\n", contender.name);
+    XCloseDisplay(x);
     return m;
 }
 
@@ -116,5 +91,7 @@ int main(int argc, char **argv)
         {"zenity", {"/bin/sh", BENCH_DIR "/zenity-conversation.sh"}, XK_Escape},
     };
 
-    return compare("desktop", "zenity", runs, [&](int k) { return measure(server.name(), contenders[k]); });
+    return compare("desktop", "zenity", runs, [&](int k) {
+        return in_own_process(contenders[k].name, [&] { return play(server.name(), contenders[k]); });
+    });
 }

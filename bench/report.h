@@ -2,6 +2,10 @@
 #ifndef AUSWEG_BENCH_REPORT_H
 #define AUSWEG_BENCH_REPORT_H
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,36 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Plays one run, `play`, in a process of its own, so that the peak memory measured is
+// that of this run's processes alone. `play` returns the times, or a negative total
+// when the run failed; `what` names the run in the failure message.
+inline Measure in_own_process(const char *what, const std::function<Measure()> &play)
+{
+    Measure m{-1, -1, 0};
+    int fds[2];
+    if (pipe(fds) != 0)
+        return m;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Measure played = play();
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        played.peak_kib = usage.ru_maxrss;
+        const bool sent = write(fds[1], &played, sizeof played) == sizeof played;
+        _exit(sent && played.total_ms >= 0 ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool measured = read(fds[0], &m, sizeof m) == sizeof m;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    if (!measured || m.total_ms < 0) {
+        (void)std::fprintf(stderr, "bench: a run of %s failed\n", what);
+        m.total_ms = -1;
+    }
+    return m;
 }
 
 // The number of runs asked for on the command line, 11 by default.

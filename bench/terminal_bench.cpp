@@ -4,14 +4,8 @@
 #include "pty_session.h"
 #include "report.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,56 +35,28 @@ std::vector<Box> shortest_run()
     return boxes;
 }
 
-// Plays the run once in a fresh process of its own, so that its peak memory is that of
-// this run's processes alone.
-Measure measure(const SessionOptions &options)
+// Plays the run once and returns its times.
+Measure play(const SessionOptions &options)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::exit(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        Measure m{-1, -1, 0};
-        const auto start = Clock::now();
-        {
-            PtySession session(options);
-            size_t seen = 0;
-            bool first = true;
-            for (const Box &box : shortest_run()) {
-                const bool shown = session.wait_until(
-                    [&](const Screen &) { return session.output().find(box.text, seen) != std::string::npos; },
-                    std::chrono::seconds(10));
-                if (!shown) {
-                    (void)std::fprintf(stderr, "terminal_bench: \"%s\" did not appear\n", box.text);
-                    _exit(2);
-                }
-                if (first) {
-                    m.first_box_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                    first = false;
-                }
-                seen = session.output().size();
-                session.type(box.keys);
-            }
-            if (!session.wait_exit(std::chrono::seconds(10)))
-                _exit(3);
-            m.total_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        m.peak_kib = usage.ru_maxrss;
-        if (write(fds[1], &m, sizeof m) != sizeof m)
-            _exit(4);
-        _exit(0);
-    }
-    close(fds[1]);
     Measure m{-1, -1, 0};
-    const bool measured = read(fds[0], &m, sizeof m) == sizeof m;
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!measured)
-        (void)std::fprintf(stderr, "terminal_bench: a run of %s failed (status %d)\n", options.program.c_str(), status);
+    const auto start = Clock::now();
+    PtySession session(options);
+    size_t seen = 0;
+    for (const Box &box : shortest_run()) {
+        const bool shown = session.wait_until(
+            [&](const Screen &) { return session.output().find(box.text, seen) != std::string::npos; },
+            std::chrono::seconds(10));
+        if (!shown) {
+            (void)std::fprintf(stderr, "terminal_bench: \"%s\" did not appear\n", box.text);
+            return m;
+        }
+        if (m.first_box_ms < 0)
+            m.first_box_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        seen = session.output().size();
+        session.type(box.keys);
+    }
+    if (session.wait_exit(std::chrono::seconds(10)))
+        m.total_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return m;
 }
 
@@ -108,5 +74,7 @@ int main(int argc, char **argv)
     whiptail.env = {"TERM=xterm", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
 
     const SessionOptions *contenders[2] = {&ausweg, &whiptail};
-    return compare("terminal", "whiptail", runs, [&](int k) { return measure(*contenders[k]); });
+    return compare("terminal", "whiptail", runs, [&](int k) {
+        return in_own_process(contenders[k]->program.c_str(), [&] { return play(*contenders[k]); });
+    });
 }
