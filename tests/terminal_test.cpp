@@ -264,28 +264,34 @@ class Prompts {
     explicit Prompts(PtySession &session) : session_(session) {}
 
     // Waits for box `dialog`, exactly as the plain form writes it, then types `line`.
-    void answer(int dialog, const std::string &line) { show(dialog, line + "\n"); }
+    void answer(int dialog, const std::string &line)
+    {
+        ASSERT_TRUE(next(block(dialog))) << "dialog " << dialog << " did not appear:\n" << unread();
+        session_.type(line + "\n");
+    }
 
     // Waits for box `dialog`, then ends the input (Ctrl-D).
-    void end_input(int dialog) { show(dialog, "\x04"); }
+    void end_input(int dialog)
+    {
+        ASSERT_TRUE(next(block(dialog))) << "dialog " << dialog << " did not appear:\n" << unread();
+        session_.type("\x04");
+    }
 
     // Waits for the prompt to be asked again after an answer it does not take.
     void asked_again(int dialog, const std::string &line)
     {
-        const std::string prompt = (dialogs::number(dialog).style & 0x4) != 0 ? "[Yes]/No? " : "[OK] ";
-        const bool shown = session_.wait_until([&](const Screen &) {
-            const size_t at = session_.output().find(prompt, seen_);
-            if (at == std::string::npos)
-                return false;
-            seen_ = at + prompt.size();
-            return true;
-        });
-        ASSERT_TRUE(shown) << "dialog " << dialog << " was not asked again";
+        ASSERT_TRUE(next(prompt(dialog))) << "dialog " << dialog << " was not asked again:\n" << unread();
         session_.type(line + "\n");
     }
 
   private:
-    void show(int dialog, const std::string &keys)
+    static std::string prompt(int dialog)
+    {
+        return (dialogs::number(dialog).style & 0x4) != 0 ? "[Yes]/No? " : "[OK] ";
+    }
+
+    // The whole box: caption, icon mark and text, and the prompt.
+    static std::string block(int dialog)
     {
         const dialogs::Dialog &d = dialogs::number(dialog);
         const char *mark = d.style & 0x40             ? "(i) "
@@ -295,18 +301,22 @@ class Prompts {
         std::string text = d.text_utf8;
         for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
             text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF
-        const std::string prompt = (d.style & 0x4) != 0 ? "[Yes]/No? " : "[OK] ";
-        const std::string block = std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt;
-        const bool shown = session_.wait_until([&](const Screen &) {
-            const size_t at = session_.output().find(block, seen_);
+        return std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt(dialog);
+    }
+
+    // Waits for `text` in what the program wrote since the last match, and moves past it.
+    bool next(const std::string &text)
+    {
+        return session_.wait_until([&](const Screen &) {
+            const size_t at = session_.output().find(text, seen_);
             if (at == std::string::npos)
                 return false;
-            seen_ = at + block.size();
+            seen_ = at + text.size();
             return true;
         });
-        ASSERT_TRUE(shown) << "dialog " << dialog << " did not appear:\n" << session_.output().substr(seen_);
-        session_.type(keys);
     }
+
+    std::string unread() const { return session_.output().substr(seen_); }
 
     PtySession &session_;
     size_t seen_ = 0;
