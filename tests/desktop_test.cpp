@@ -3,6 +3,7 @@
 
 #include "desktop.h"
 #include "pty_session.h"
+#include "soak.h"
 #include "x_display.h"
 
 #include <windows.h>
@@ -240,17 +241,7 @@ TEST_F(Desktop, ThreeHundredPassesKeepMemoryFlat)
         GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer; the release run measures them";
     PtySession session(desktop_only());
     play({{"ERROR", {"Return"}}});
-    long at_hundred = -1;
-    for (int pass = 1; pass <= 300; ++pass) {
-        play({{"Frage", {"y"}}, {"Frage", {"y"}}, {"Aussage", {"Return"}}});
-        if (HasFatalFailure())
-            return;
-        if (pass == 100)
-            at_hundred = session.resident_kib();
-    }
-    const long at_end = session.resident_kib();
-    ASSERT_GT(at_hundred, 0);
-    EXPECT_LT(at_end - at_hundred, 1024) << "resident memory grew from " << at_hundred << " KiB to " << at_end;
+    expect_memory_flat(session, 300, [&] { play({{"Frage", {"y"}}, {"Frage", {"y"}}, {"Aussage", {"Return"}}}); });
 }
 
 TEST_F(Desktop, RunTouchesNoFileAndNoSocketButTheDisplay)

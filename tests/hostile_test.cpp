@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "pty_session.h"
+#include "soak.h"
 #include "terminal_driver.h"
 #include "x_display.h"
 
@@ -236,18 +237,10 @@ TEST(Soak, ThousandPassesKeepMemoryFlat)
     PtySession session;
     Boxes boxes(session);
     boxes.answer(1, enter);
-    long at_hundred = -1;
-    for (int pass = 1; pass <= 1000; ++pass) {
-        // Yes, Yes: dialog 5, and the questions again.
-        play(boxes, {{2, "y"}, {3, "y"}, {5, enter}});
-        if (HasFatalFailure())
-            return;
-        if (pass == 100)
-            at_hundred = session.resident_kib();
-    }
-    const long at_end = session.resident_kib();
-    ASSERT_GT(at_hundred, 0);
-    EXPECT_LT(at_end - at_hundred, 1024) << "resident memory grew from " << at_hundred << " KiB to " << at_end;
+    // Yes, Yes: dialog 5, and the questions again.
+    expect_memory_flat(session, 1000, [&] { play(boxes, {{2, "y"}, {3, "y"}, {5, enter}}); });
+    if (HasFatalFailure())
+        return;
     play(boxes, join({{2, "n"}, {3, "y"}}, closing_steps({"y"})));
     expect_exit(session, 1);
 }
