@@ -45,6 +45,13 @@ void on_signal(int signal)
     pending_signal = signal;
 }
 
+// True when `signal` is caught by on_signal, that is, was not ignored at start.
+bool handles(int signal)
+{
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == on_signal;
+}
+
 // A stream of its own on a copy of `fd`, or null.
 FILE *open_stream(int fd, const char *mode)
 {
@@ -134,8 +141,7 @@ bool open_terminal()
             restore_terminal();
         close_streams();
         for (int signal : handled_signals) {
-            struct sigaction previous {};
-            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == on_signal)
+            if (handles(signal))
                 (void)std::signal(signal, SIG_DFL);
         }
         return false;
@@ -335,6 +341,10 @@ int show_terminal_box(const Box &box)
             die_of(pending_signal);
         if (key == ERR) {
             if (terminal_gone(controlling_terminal())) {
+                // The terminal has hung up. Its SIGHUP may not have arrived yet: end
+                // by it now, unless the program was started to ignore it.
+                if (handles(SIGHUP))
+                    die_of(SIGHUP);
                 terminal_lost = true;
                 return 0;
             }
