@@ -40,13 +40,13 @@ std::string program_folder()
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
-// The module beside the program (a build tree) or in its library folder (an install).
+// The module beside the program (a build tree) or where the install put it.
 void *load_module()
 {
     const std::string folder = program_folder();
     if (folder.empty())
         return nullptr;
-    for (const char *relative : {"ausweg-desktop.so", "../lib/ausweg/ausweg-desktop.so"}) {
+    for (const char *relative : {"ausweg-desktop.so", AUSWEG_MODULE_FROM_PROGRAM}) {
         if (void *module = dlopen((folder + relative).c_str(), RTLD_NOW | RTLD_LOCAL))
             return module;
     }

@@ -2,6 +2,7 @@
 // on a virtual X display, driven with xdotool as a person would.
 
 #include "desktop.h"
+#include "desktop_driver.h"
 #include "pty_session.h"
 #include "soak.h"
 #include "x_display.h"
@@ -24,6 +25,7 @@ using namespace std::chrono_literals;
 
 using ausweg::Buttons;
 using ausweg::Ending;
+using namespace desktop_driver;
 
 /*** How a dialog ends ***/
 
@@ -68,29 +70,6 @@ TEST(DesktopEnding, PlainLettersAnswerQuestions)
 
 /*** The program on a virtual display ***/
 
-struct Step {
-    const char *caption;
-    std::vector<std::string> keys;
-};
-
-const char *const d6_caption = "mit bösem Gelächter untermalte Aussage.";
-
-std::vector<Step> closing_steps(const std::vector<std::vector<std::string>> &answers)
-{
-    std::vector<Step> steps = {
-        {d6_caption, {"Return"}}, {"Frage", {"Return"}}, {"Aussage", {"space"}}, {"Frage", {"n"}}};
-    for (size_t i = 0; i < 12; ++i)
-        steps.push_back({"Frage", answers[i % answers.size()]});
-    steps.push_back({"Aussage", {"Return"}});
-    return steps;
-}
-
-std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 class Desktop : public ::testing::Test {
   protected:
     void SetUp() override
@@ -109,17 +88,7 @@ class Desktop : public ::testing::Test {
     }
 
     // Answers box after box, each a new window that replaces the one before it.
-    void play(const std::vector<Step> &steps)
-    {
-        for (const Step &step : steps) {
-            const std::string id = display.wait_window(step.caption, answered);
-            ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
-                                     << " boxes";
-            EXPECT_EQ(display.all_windows(), std::vector<std::string>{id}) << "a box was left behind";
-            display.press(id, step.keys);
-            answered.push_back(id);
-        }
-    }
+    void play(const std::vector<Step> &steps) { desktop_driver::play(display, steps, answered); }
 
     XDisplay display;
     std::vector<std::string> answered;
@@ -136,8 +105,7 @@ void expect_exit(PtySession &session, int code)
 TEST_F(Desktop, ShortestRunOfTwentyBoxes)
 {
     PtySession session(desktop_only());
-    play(join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}},
-              closing_steps({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}})));
+    play(shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}));
     if (HasFatalFailure())
         return;
     EXPECT_EQ(answered.size(), 20U);
@@ -255,7 +223,7 @@ TEST_F(Desktop, RunTouchesNoFileAndNoSocketButTheDisplay)
     if (sanitized)
         options.env.emplace_back("ASAN_OPTIONS=detect_leaks=0"); // LeakSanitizer cannot work under strace
     PtySession session(options);
-    play(join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}}, closing_steps({{"y"}})));
+    play(shortest_run());
     expect_exit(session, 1);
 
     std::ifstream in(trace);

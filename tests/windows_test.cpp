@@ -72,7 +72,32 @@ TEST_F(WindowsExe, FitsTheSizeBudget)
 {
     struct stat info {};
     ASSERT_EQ(stat(exe.c_str(), &info), 0);
-    EXPECT_LE(info.st_size, 16 * 1024);
+    EXPECT_LE(info.st_size, 24 * 1024);
+}
+
+TEST_F(WindowsExe, CarriesTheProgramsIconAsPngImages)
+{
+    // The resource directory has icon images (type 3) and an icon group (type 14).
+    const std::string headers = objdump_headers();
+    for (const char *type : {"0x000003", "0x00000e"})
+        EXPECT_TRUE(std::regex_search(headers, std::regex(std::string("\\n[0-9a-f]{3}   Entry: ID: ") + type + ",")))
+            << "no resource of type " << type;
+    const std::string bytes = read_file(exe);
+    // The group lists four images; each is one of the committed PNGs, byte for byte.
+    EXPECT_NE(bytes.find(std::string("\0\0\1\0\4\0", 6)), std::string::npos) << "no group of four icons";
+    for (int size : {16, 32, 48, 256}) {
+        const std::string png = read_file(SOURCE_DIR "/data/icons/ausweg-" + std::to_string(size) + ".png");
+        ASSERT_FALSE(png.empty()) << size;
+        EXPECT_NE(bytes.find(png), std::string::npos) << "no PNG image of " << size << " pixels";
+    }
+}
+
+TEST_F(WindowsExe, PacksAZipWithTheReadmeAndLicence)
+{
+    const std::string zip = std::string(WINDOWS_DIR) + "/packages/ausweg-" AUSWEG_VERSION "-win64.zip";
+    const std::string listing = run_program({CMAKE_COMMAND, "-E", "tar", "tf", zip}, {});
+    for (const char *file : {"/ausweg.exe\n", "/README.md\n", "/LICENSE\n"})
+        EXPECT_NE(listing.find(file), std::string::npos) << file << " missing from " << zip << ":\n" << listing;
 }
 
 TEST_F(WindowsExe, CarriesItsManifestAndVersion)

@@ -1,0 +1,48 @@
+# What `cmake --install` puts where, as Debian installs its amusements: the program in
+# games/, its desktop module in a library folder of its own, the manual page in
+# section 6, the desktop entry, the icon at every size, and the documents.
+
+find_program(GZIP gzip REQUIRED)
+
+# Gzips a file at build time, the same bytes every time (no name, no time stamp).
+function(ausweg_gzip target input output)
+  add_custom_command(OUTPUT ${output} COMMAND ${GZIP} -9nc ${input} > ${output} DEPENDS ${input} VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+install(TARGETS ausweg RUNTIME DESTINATION ${AUSWEG_INSTALL_GAMESDIR})
+if(AUSWEG_DESKTOP)
+  # A module is loaded, never run: no execute bits.
+  install(TARGETS ausweg_desktop LIBRARY DESTINATION ${AUSWEG_INSTALL_MODULEDIR}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
+
+# The manual page names the module where this build installs it.
+configure_file(docs/ausweg.6.in ausweg.6 @ONLY)
+ausweg_gzip(ausweg_manual ${PROJECT_BINARY_DIR}/ausweg.6 ${PROJECT_BINARY_DIR}/ausweg.6.gz)
+install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+install(FILES data/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/icons/ausweg.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES data/icons/ausweg-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ausweg.png)
+endforeach()
+
+# The licence in the form Debian reads (machine-readable copyright), made from LICENSE.
+file(READ LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${licence}")
+set(AUSWEG_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n\n" "" licence "${licence}")
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence " ${licence}")
+file(WRITE ${PROJECT_BINARY_DIR}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: ausweg\n\n"
+     "Files: *\nCopyright: ${AUSWEG_COPYRIGHT}\nLicense: Expat\n${licence}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+
+ausweg_gzip(ausweg_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,62 @@
+// Driving the built program on a virtual X display box by box, as a person would.
+#ifndef AUSWEG_TESTS_DESKTOP_DRIVER_H
+#define AUSWEG_TESTS_DESKTOP_DRIVER_H
+
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace desktop_driver {
+
+// A box, known by its window title, and the keys that answer it.
+struct Step {
+    const char *caption;
+    std::vector<std::string> keys;
+};
+
+inline const char *const d6_caption = "mit bösem Gelächter untermalte Aussage.";
+
+// From the taunting answer to the farewell, the twelve questions answered with
+// `answers` in turn.
+inline std::vector<Step> closing_steps(const std::vector<std::vector<std::string>> &answers)
+{
+    std::vector<Step> steps = {
+        {d6_caption, {"Return"}}, {"Frage", {"Return"}}, {"Aussage", {"space"}}, {"Frage", {"n"}}};
+    for (size_t i = 0; i < 12; ++i)
+        steps.push_back({"Frage", answers[i % answers.size()]});
+    steps.push_back({"Aussage", {"Return"}});
+    return steps;
+}
+
+inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// The shortest run: No, then Yes, then the closing run answered with `answers`.
+inline std::vector<Step> shortest_run(const std::vector<std::vector<std::string>> &answers = {{"y"}})
+{
+    return join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}}, closing_steps(answers));
+}
+
+// Answers box after box, each a new window that replaces the one before it; the
+// windows answered are added to `answered`.
+inline void play(const XDisplay &display, const std::vector<Step> &steps, std::vector<std::string> &answered)
+{
+    for (const Step &step : steps) {
+        const std::string id = display.wait_window(step.caption, answered);
+        ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
+                                 << " boxes";
+        EXPECT_EQ(display.all_windows(), std::vector<std::string>{id}) << "a box was left behind";
+        display.press(id, step.keys);
+        answered.push_back(id);
+    }
+}
+
+} // namespace desktop_driver
+
+#endif

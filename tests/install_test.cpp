@@ -1,0 +1,372 @@
+// The program as its users get it: installed under a prefix, packaged for Debian, with
+// its manual page, desktop entry and icons; installed into the system only under CI.
+
+#include "desktop_driver.h"
+#include "pty_session.h"
+#include "terminal_driver.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string staging = STAGING_DIR;
+const std::string packages = PACKAGE_DIR;
+const std::string deb = packages + "/ausweg_" AUSWEG_VERSION "_" DEB_ARCH ".deb";
+
+bool exists(const std::string &path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool executable(const std::string &path)
+{
+    return access(path.c_str(), X_OK) == 0;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Runs a shell command; its standard output and error together, and its exit code.
+std::string shell(const std::string &command, int *status = nullptr)
+{
+    return run_program({"sh", "-c", command + " 2>&1"}, {"LANG=C.UTF-8"}, status);
+}
+
+// Plays the shortest run in a terminal with the program at `program`.
+void play_in_terminal(const std::string &program)
+{
+    SessionOptions options;
+    options.program = program;
+    PtySession session(options);
+    terminal_driver::Boxes boxes(session);
+    terminal_driver::play(boxes, terminal_driver::shortest_run());
+    if (::testing::Test::HasFatalFailure())
+        return;
+    terminal_driver::expect_exit(session, 1);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+// Plays the shortest run on a virtual display, with no terminal to fall back on.
+void play_on_desktop(const std::string &program)
+{
+    XDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    SessionOptions options;
+    options.program = program;
+    options.terminal = false;
+    options.env = {display.env(), "LANG=C.UTF-8"};
+    PtySession session(options);
+    std::vector<std::string> answered;
+    desktop_driver::play(display, desktop_driver::shortest_run(), answered);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::optional<int> status = session.wait_exit(10s);
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_EQ(session.error_output(), "");
+}
+
+// What an install puts where, below its prefix.
+std::vector<std::string> installed_files(const std::string &libdir)
+{
+    std::vector<std::string> files = {
+        "games/ausweg",
+        libdir + "/ausweg/ausweg-desktop.so",
+        "share/man/man6/ausweg.6.gz",
+        "share/applications/ausweg.desktop",
+        "share/icons/hicolor/scalable/apps/ausweg.svg",
+        "share/doc/ausweg/README.md",
+        "share/doc/ausweg/copyright",
+        "share/doc/ausweg/changelog.gz",
+    };
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                        "/apps/ausweg.png");
+    return files;
+}
+
+/*** The set-up script ***/
+
+// Runs scripts/install-deps with only `tools` on PATH, as on a system without apt-get.
+std::string install_deps_without_apt(const std::vector<std::string> &tools, const std::string &groups, int *status)
+{
+    char scratch[] = "/tmp/ausweg-path-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+        return {};
+    std::string links = "true";
+    for (const std::string &tool : tools)
+        links.append(" && ln -s \"$(command -v ").append(tool).append(")\" ").append(scratch).append("/").append(tool);
+    (void)shell(links);
+    std::string command = std::string("PATH=") + scratch;
+    command.append(" " SOURCE_DIR "/scripts/install-deps ").append(groups).append(" 2>&1");
+    std::string output = run_program({"/bin/sh", "-c", command}, {}, status);
+    (void)shell(std::string("rm -rf ") + scratch);
+    return output;
+}
+
+TEST(SetUpScript, WithoutAptSaysWhatIsThereOrWhatIsMissing)
+{
+    const std::vector<std::string> shell_tools = {"bash", "env", "grep", "awk", "locale"};
+    std::vector<std::string> build_tools = shell_tools;
+    build_tools.insert(build_tools.end(), {"g++", "cmake", "make", "pkg-config"});
+
+    int status = -1;
+    std::string output = install_deps_without_apt(build_tools, "build", &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "install-deps: everything needed is there\n");
+
+    // The test group: GoogleTest is found through pkg-config, Xvfb and the rest are not.
+    output = install_deps_without_apt(build_tools, "build test", &status);
+    EXPECT_EQ(status, 1) << output;
+    for (const char *line : {"xvfb", "a virtual display for the desktop tests", "strace", "valgrind"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << " not named in:\n" << output;
+    for (const char *found : {"libgtest-dev", "libncurses-dev", "cmake "})
+        EXPECT_EQ(output.find(found), std::string::npos) << found << " is there but named in:\n" << output;
+}
+
+TEST(SetUpScript, RefusesAnUnknownGroup)
+{
+    int status = -1;
+    const std::string output = shell(SOURCE_DIR "/scripts/install-deps build gamess", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(output.find("usage: scripts/install-deps"), std::string::npos) << output;
+}
+
+/*** Installed under a prefix ***/
+
+struct Install {
+    const char *name;
+    std::string prefix; // where the installed tree is now
+    std::string libdir;
+};
+
+void PrintTo(const Install &install, std::ostream *os)
+{
+    *os << install.name;
+}
+
+class Installed : public ::testing::TestWithParam<Install> {};
+
+TEST_P(Installed, PutsEveryFileInItsPlace)
+{
+    const Install &install = GetParam();
+    for (const std::string &file : installed_files(install.libdir))
+        EXPECT_TRUE(exists(install.prefix + "/" + file)) << file;
+    EXPECT_TRUE(executable(install.prefix + "/games/ausweg"));
+    EXPECT_FALSE(executable(install.prefix + "/" + install.libdir + "/ausweg/ausweg-desktop.so"))
+        << "a module that is loaded, never run, has execute bits";
+    EXPECT_FALSE(exists(install.prefix + "/LICENSE")) << "the licence belongs in the copyright file";
+}
+
+TEST_P(Installed, PlaysTheShortestRunInATerminal)
+{
+    play_in_terminal(GetParam().prefix + "/games/ausweg");
+}
+
+TEST_P(Installed, FindsItsModuleOnTheDesktop)
+{
+    play_on_desktop(GetParam().prefix + "/games/ausweg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, Installed,
+                         ::testing::Values(Install{"ConfiguredPrefix", staging + "/release" RELEASE_PREFIX,
+                                                   RELEASE_LIBDIR},
+                                           Install{"OtherPrefix", staging + "/prefix", RELEASE_LIBDIR},
+                                           Install{"Usr", staging + "/usr/usr", USR_LIBDIR}),
+                         [](const ::testing::TestParamInfo<Install> &info) { return std::string(info.param.name); });
+
+/*** What it is installed with ***/
+
+TEST(ManualPage, RendersWithoutAWarning)
+{
+    int status = -1;
+    EXPECT_EQ(shell("groff -man -ww -z " MANUAL_PAGE, &status), "");
+    EXPECT_EQ(status, 0);
+    const std::string page = shell("MANWIDTH=80 man -l " MANUAL_PAGE " | col -b", &status);
+    EXPECT_EQ(status, 0);
+    for (const char *part : {"ausweg - a joke told in message boxes", "KEYS", "ENVIRONMENT", "NO_COLOR", "EXIT STATUS",
+                             "FILES", MODULE_FULL_PATH})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+TEST(DesktopEntry, ValidatesWithoutAWarning)
+{
+    int status = -1;
+    EXPECT_EQ(shell("desktop-file-validate " SOURCE_DIR "/data/ausweg.desktop", &status), "");
+    EXPECT_EQ(status, 0);
+    const std::string entry = read_file(SOURCE_DIR "/data/ausweg.desktop");
+    for (const char *line : {"Exec=ausweg", "Icon=ausweg", "Terminal=false", "Categories=Game;Amusement;"})
+        EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+    EXPECT_NE(entry.find("\nComment[de]="), std::string::npos);
+    EXPECT_EQ(entry.find('%'), std::string::npos) << "the command line is ignored: no field codes";
+}
+
+TEST(Icons, AreMadeFromTheirSourceAsCommitted)
+{
+    char scratch[] = "/tmp/ausweg-icons-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    int status = -1;
+    const std::string output = shell(std::string(SOURCE_DIR "/scripts/make-icons ") + scratch, &status);
+    ASSERT_EQ(status, 0) << output;
+    for (const char *name : {"ausweg-16.png", "ausweg-24.png", "ausweg-32.png", "ausweg-48.png", "ausweg-64.png",
+                             "ausweg-128.png", "ausweg-256.png", "ausweg.ico"}) {
+        const std::string made = read_file(std::string(scratch) + "/" + name);
+        ASSERT_FALSE(made.empty()) << name;
+        EXPECT_TRUE(made == read_file(std::string(SOURCE_DIR "/data/icons/") + name))
+            << name << " is not what scripts/make-icons makes of data/icons/ausweg.svg: run it and commit";
+        EXPECT_EQ(made.find("tIME"), std::string::npos) << name << " carries a date";
+    }
+    (void)shell(std::string("rm -rf ") + scratch);
+}
+
+/*** The packages ***/
+
+std::string deb_field(const std::string &field)
+{
+    std::string value = shell("dpkg-deb -f " + deb + " " + field);
+    while (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
+}
+
+TEST(DebianPackage, HasTheControlFieldsOfAGame)
+{
+    ASSERT_TRUE(exists(deb)) << "no package at " << deb;
+    EXPECT_EQ(deb_field("Package"), "ausweg");
+    EXPECT_EQ(deb_field("Version"), AUSWEG_VERSION);
+    EXPECT_EQ(deb_field("Section"), "games");
+    EXPECT_NE(deb_field("Maintainer"), "");
+    const std::string depends = deb_field("Depends");
+    for (const char *library : {"libc6", "libncursesw6", "libgtk-3-0"})
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
+    const std::vector<std::string> description = lines_of(deb_field("Description"));
+    ASSERT_GE(description.size(), 3U) << "no extended description";
+    for (size_t i = 1; i < description.size(); ++i)
+        EXPECT_LE(description[i].size(), 80U) << description[i];
+}
+
+TEST(DebianPackage, HoldsTheInstalledTreeUnderUsr)
+{
+    ASSERT_TRUE(exists(deb));
+    const std::string contents = shell("dpkg-deb -c " + deb);
+    for (const std::string &file : installed_files(USR_LIBDIR))
+        EXPECT_NE(contents.find(" ./usr/" + file + "\n"), std::string::npos) << file;
+    EXPECT_EQ(contents.find("/usr/local"), std::string::npos);
+    EXPECT_EQ(contents.find("LICENSE"), std::string::npos);
+}
+
+TEST(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
+{
+    ASSERT_TRUE(exists(deb));
+    char scratch[] = "/tmp/ausweg-deb-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    (void)shell("dpkg-deb -x " + deb + " " + root);
+    for (const char *binary : {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"}) {
+        const std::string path = root + binary;
+        const std::string sections = shell("readelf -S " + path);
+        EXPECT_NE(sections.find(".text"), std::string::npos) << binary << ": " << sections;
+        EXPECT_EQ(sections.find(".symtab"), std::string::npos) << binary << " is not stripped";
+    }
+    const std::string copyright = read_file(root + "/usr/share/doc/ausweg/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0U);
+    EXPECT_NE(copyright.find("\nCopyright: 2026 the ausweg authors\n"), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("\nLicense: Expat\n Permission is hereby granted"), std::string::npos) << copyright;
+    EXPECT_NE(shell("zcat " + root + "/usr/share/doc/ausweg/changelog.gz").find("ausweg (" AUSWEG_VERSION ")"),
+              std::string::npos);
+    (void)shell("rm -rf " + root);
+}
+
+TEST(DebianPackage, PassesLintian)
+{
+    ASSERT_TRUE(exists(deb));
+    int status = -1;
+    // Lintian only advises against running as root; it says so on stderr.
+    const std::string report = run_program({"lintian", "--fail-on", "error,warning", deb}, {}, &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_EQ(report.find("E: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+}
+
+TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
+{
+    const std::string tarball = packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz";
+    ASSERT_TRUE(exists(tarball)) << "no archive at " << tarball;
+    const std::string contents = shell("tar tzf " + tarball);
+    const std::string top = "ausweg-" AUSWEG_VERSION "-Linux/";
+    EXPECT_NE(contents.find(top + "LICENSE\n"), std::string::npos) << contents;
+    for (const std::string &file : installed_files(USR_LIBDIR))
+        EXPECT_NE(contents.find(top + file + "\n"), std::string::npos) << file;
+}
+
+/*** Installed into the system, under CI only ***/
+
+class SystemInstall : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        const char *ci = std::getenv("CI");
+        if (ci == nullptr || std::string(ci) != "true" || geteuid() != 0)
+            GTEST_SKIP() << "installs into the system only under CI (CI=true, as root), so that no developer's "
+                            "own copy is replaced or removed";
+        ASSERT_TRUE(exists(deb)) << "no package at " << deb;
+    }
+
+    // apt-get and dpkg, with the PATH they expect of root.
+    static std::string apt(const std::string &arguments, int *status)
+    {
+        return shell("PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive apt-get -y -qq " + arguments,
+                     status);
+    }
+};
+
+TEST_F(SystemInstall, InstallsPlaysAndRemovesCleanly)
+{
+    int status = -1;
+    const std::string installed = apt("install --reinstall " + deb, &status);
+    ASSERT_EQ(status, 0) << installed;
+    const std::vector<std::string> listed = lines_of(shell("dpkg -L ausweg"));
+    ASSERT_FALSE(listed.empty());
+
+    play_in_terminal("/usr/games/ausweg");
+    EXPECT_EQ(shell("man -w 6 ausweg"), "/usr/share/man/man6/ausweg.6.gz\n");
+    EXPECT_TRUE(exists("/usr/share/applications/ausweg.desktop"));
+    EXPECT_TRUE(exists("/usr/share/icons/hicolor/scalable/apps/ausweg.svg"));
+    EXPECT_TRUE(exists("/usr/share/icons/hicolor/48x48/apps/ausweg.png"));
+
+    const std::string removed = apt("purge ausweg", &status);
+    ASSERT_EQ(status, 0) << removed;
+    for (const std::string &path : listed) {
+        struct stat info {};
+        // Folders such as /usr/share are shared with other packages; ours have our name.
+        if (stat(path.c_str(), &info) == 0 && (!S_ISDIR(info.st_mode) || path.find("ausweg") != std::string::npos))
+            ADD_FAILURE() << path << " is left after removing the package";
+    }
+}
+
+} // namespace
