@@ -22,7 +22,11 @@ configure_file(docs/ausweg.6.in ausweg.6 @ONLY)
 ausweg_gzip(ausweg_manual ${PROJECT_BINARY_DIR}/ausweg.6 ${PROJECT_BINARY_DIR}/ausweg.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-install(FILES data/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry starts the program with no terminal: only the desktop dialogs can
+# show it anything.
+if(AUSWEG_DESKTOP)
+  install(FILES data/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
 install(FILES data/icons/ausweg.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES data/icons/ausweg-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

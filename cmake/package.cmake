@@ -1,6 +1,6 @@
 # Packages of the installed tree: `cpack` in a build folder configured for /usr (the
 # preset "package") makes a Debian package and a .tar.gz; elsewhere only the .tar.gz,
-# since a Debian package belongs in /usr.
+# since a Debian package belongs in /usr, and its menu entry needs the desktop dialogs.
 
 set(CPACK_PACKAGE_NAME ausweg)
 set(CPACK_PACKAGE_VENDOR "the ausweg authors")
@@ -19,7 +19,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
 set(CPACK_GENERATOR TGZ)
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND AUSWEG_DESKTOP)
   list(APPEND CPACK_GENERATOR DEB)
 endif()
 # The .tar.gz carries the licence at its top, beside the installed tree; Debian has it

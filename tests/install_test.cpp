@@ -96,9 +96,7 @@ std::vector<std::string> installed_files(const std::string &libdir)
 {
     std::vector<std::string> files = {
         "games/ausweg",
-        libdir + "/ausweg/ausweg-desktop.so",
         "share/man/man6/ausweg.6.gz",
-        "share/applications/ausweg.desktop",
         "share/icons/hicolor/scalable/apps/ausweg.svg",
         "share/doc/ausweg/README.md",
         "share/doc/ausweg/copyright",
@@ -107,6 +105,10 @@ std::vector<std::string> installed_files(const std::string &libdir)
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                         "/apps/ausweg.png");
+    // The desktop dialogs, and with them the menu entry: a menu entry must never start
+    // a program that has nowhere to show its boxes.
+    if (DESKTOP_BUILT)
+        files.insert(files.end(), {libdir + "/ausweg/ausweg-desktop.so", "share/applications/ausweg.desktop"});
     return files;
 }
 
@@ -178,7 +180,7 @@ TEST_P(Installed, PutsEveryFileInItsPlace)
     for (const std::string &file : installed_files(install.libdir))
         EXPECT_TRUE(exists(install.prefix + "/" + file)) << file;
     EXPECT_TRUE(executable(install.prefix + "/games/ausweg"));
-    EXPECT_FALSE(executable(install.prefix + "/" + install.libdir + "/ausweg/ausweg-desktop.so"))
+    EXPECT_FALSE(DESKTOP_BUILT && executable(install.prefix + "/" + install.libdir + "/ausweg/ausweg-desktop.so"))
         << "a module that is loaded, never run, has execute bits";
     EXPECT_FALSE(exists(install.prefix + "/LICENSE")) << "the licence belongs in the copyright file";
 }
@@ -190,6 +192,8 @@ TEST_P(Installed, PlaysTheShortestRunInATerminal)
 
 TEST_P(Installed, FindsItsModuleOnTheDesktop)
 {
+    if (!DESKTOP_BUILT)
+        GTEST_SKIP() << "the desktop dialogs are not built: needs GTK 3 (scripts/install-deps desktop)";
     play_on_desktop(GetParam().prefix + "/games/ausweg");
 }
 
@@ -254,9 +258,19 @@ std::string deb_field(const std::string &field)
     return value;
 }
 
-TEST(DebianPackage, HasTheControlFieldsOfAGame)
+// The Debian package is made only with the desktop dialogs, which its menu entry needs.
+class DebianPackage : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!DESKTOP_BUILT)
+            GTEST_SKIP() << "no Debian package without the desktop dialogs: needs GTK 3 (scripts/install-deps desktop)";
+        ASSERT_TRUE(exists(deb)) << "no package at " << deb;
+    }
+};
+
+TEST_F(DebianPackage, HasTheControlFieldsOfAGame)
 {
-    ASSERT_TRUE(exists(deb)) << "no package at " << deb;
     EXPECT_EQ(deb_field("Package"), "ausweg");
     EXPECT_EQ(deb_field("Version"), AUSWEG_VERSION);
     EXPECT_EQ(deb_field("Section"), "games");
@@ -270,9 +284,8 @@ TEST(DebianPackage, HasTheControlFieldsOfAGame)
         EXPECT_LE(description[i].size(), 80U) << description[i];
 }
 
-TEST(DebianPackage, HoldsTheInstalledTreeUnderUsr)
+TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
 {
-    ASSERT_TRUE(exists(deb));
     const std::string contents = shell("dpkg-deb -c " + deb);
     for (const std::string &file : installed_files(USR_LIBDIR))
         EXPECT_NE(contents.find(" ./usr/" + file + "\n"), std::string::npos) << file;
@@ -280,9 +293,8 @@ TEST(DebianPackage, HoldsTheInstalledTreeUnderUsr)
     EXPECT_EQ(contents.find("LICENSE"), std::string::npos);
 }
 
-TEST(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
+TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
 {
-    ASSERT_TRUE(exists(deb));
     char scratch[] = "/tmp/ausweg-deb-XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
     const std::string root = scratch;
@@ -302,9 +314,8 @@ TEST(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
     (void)shell("rm -rf " + root);
 }
 
-TEST(DebianPackage, PassesLintian)
+TEST_F(DebianPackage, PassesLintian)
 {
-    ASSERT_TRUE(exists(deb));
     int status = -1;
     // Lintian only advises against running as root; it says so on stderr.
     const std::string report = run_program({"lintian", "--fail-on", "error,warning", deb}, {}, &status);
@@ -326,15 +337,17 @@ TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
 
 /*** Installed into the system, under CI only ***/
 
-class SystemInstall : public ::testing::Test {
+class SystemInstall : public DebianPackage {
   protected:
     void SetUp() override
     {
+        DebianPackage::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const char *ci = std::getenv("CI");
         if (ci == nullptr || std::string(ci) != "true" || geteuid() != 0)
             GTEST_SKIP() << "installs into the system only under CI (CI=true, as root), so that no developer's "
                             "own copy is replaced or removed";
-        ASSERT_TRUE(exists(deb)) << "no package at " << deb;
     }
 
     // apt-get and dpkg, with the PATH they expect of root.

@@ -1,11 +1,12 @@
 # Installs a build into a staging folder, never into the system:
-#   cmake -DBUILD=… -DSTAGING=… [-DPREFIX=…] [-DSOURCE=…] -P stage.cmake
+#   cmake -DBUILD=… -DSTAGING=… [-DPREFIX=…] [-DSOURCE=… -DDESKTOP=ON|OFF] -P stage.cmake
 # With PREFIX the install goes to that prefix, otherwise to the configured one below
 # STAGING (DESTDIR). With SOURCE, BUILD is first configured for /usr and built, as a
 # packager would, and its packages are made after the install.
 if(SOURCE)
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -DCMAKE_BUILD_TYPE=Release
-                          -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF RESULT_VARIABLE result)
+                          -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DAUSWEG_DESKTOP=${DESKTOP}
+                  RESULT_VARIABLE result)
   if(result EQUAL 0)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} RESULT_VARIABLE result)
   endif()
