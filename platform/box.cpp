@@ -1,10 +1,10 @@
 // Pure decisions about boxes: style decoding, results and button labels.
 
 #include "box.h"
+#include "environment.h"
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace ausweg {
@@ -49,9 +49,10 @@ std::optional<Style> decode_style(unsigned style)
     return decoded;
 }
 
-int result_for(Buttons buttons, Ending ending)
+std::optional<int> result_for(Buttons buttons, Ending ending)
 {
     const bool ok_box = buttons == Buttons::Ok;
+    constexpr std::optional<int> stays_open;
     switch (ending) {
     case Ending::Ok:
         return ok_box ? IDOK : stays_open;
@@ -98,6 +99,25 @@ const char *icon_mark(Icon icon)
     return "";
 }
 
+MarkColours mark_colours(Icon icon)
+{
+    // Dark text on the light colours, light text on the dark ones: at least 4.5:1 in
+    // the usual palettes. No bold: many terminals would brighten black to grey.
+    switch (icon) {
+    case Icon::Error:
+        return {Colour::White, Colour::Red};
+    case Icon::Question:
+        return {Colour::Black, Colour::Cyan};
+    case Icon::Warning:
+        return {Colour::Black, Colour::Yellow};
+    case Icon::Information:
+        return {Colour::White, Colour::Blue};
+    case Icon::None:
+        break;
+    }
+    return {Colour::White, Colour::Black};
+}
+
 bool rings_bell(Icon icon)
 {
     return icon == Icon::Error || icon == Icon::Warning || icon == Icon::Information;
@@ -107,7 +127,7 @@ YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const cha
 {
     const char *chosen = nullptr;
     for (const char *value : {lc_all, lc_messages, lang}) {
-        if (value != nullptr && *value != '\0') {
+        if (is_set(value)) {
             chosen = value;
             break;
         }
@@ -119,7 +139,7 @@ YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const cha
 
 YesNoLabels yes_no_labels()
 {
-    return yes_no_labels(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return yes_no_labels(environment("LC_ALL"), environment("LC_MESSAGES"), environment("LANG"));
 }
 
 } // namespace ausweg

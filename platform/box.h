@@ -32,12 +32,10 @@ struct Box {
 // The button set and icon of a style value, or nothing when it holds any other bit.
 std::optional<Style> decode_style(unsigned style);
 
-// Returned by result_for when the box ignores that ending and stays on screen.
-constexpr int stays_open = -1;
-
 // The result MessageBoxA returns when a box with these buttons ends this way: IDOK for
-// an OK box, IDYES or IDNO for a Yes/No box, 0 for a failure, or stays_open.
-int result_for(Buttons buttons, Ending ending);
+// an OK box, IDYES or IDNO for a Yes/No box, 0 for a failure; nothing when the box
+// ignores that ending and stays on screen.
+std::optional<int> result_for(Buttons buttons, Ending ending);
 
 // The ending of pressing button number `index` (0 is the first, from the left).
 Ending button_ending(Buttons buttons, int index);
@@ -48,6 +46,17 @@ int button_count(Buttons buttons);
 // The mark that stands for an icon on a terminal, in ASCII: "(X)" error, "(?)"
 // question, "/!\" warning, "(i)" information, "" for none.
 const char *icon_mark(Icon icon);
+
+// The eight standard colours of a terminal, by their numbers there.
+enum class Colour { Black, Red, Green, Yellow, Blue, Magenta, Cyan, White };
+
+// The colours of an icon's mark on a terminal: a cell of the icon's colour with text
+// that reads on it, so that the mark reads on a light and on a dark screen alike.
+struct MarkColours {
+    Colour text;
+    Colour cell;
+};
+MarkColours mark_colours(Icon icon);
 
 // True when the icon comes with the platform's alert sound.
 bool rings_bell(Icon icon);
@@ -65,7 +74,8 @@ YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const cha
 // The same, from this process's environment.
 YesNoLabels yes_no_labels();
 
-// A way of showing boxes. open() is called once per process, before the first box;
+// A way of showing boxes. open() is called at most once per process, before the first
+// box;
 // when it returns false the next back end is tried. show() blocks until the box has
 // ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
 struct Backend {

@@ -164,14 +164,12 @@ __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text,
     GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
     // Cleared by GTK if the dialog goes away by other means, such as a lost display.
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
-    int result = stays_open;
-    while (result == stays_open && dialog != nullptr)
+    std::optional<int> result;
+    while (!result && dialog != nullptr)
         result = result_for(box_buttons, ending_of_response(gtk_dialog_run(GTK_DIALOG(dialog))));
     if (dialog != nullptr)
         gtk_widget_destroy(dialog);
-    if (result == stays_open)
-        result = 0;
     settle();
-    return result;
+    return result.value_or(0);
 }
 }

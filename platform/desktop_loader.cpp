@@ -3,30 +3,25 @@
 
 #include "box.h"
 #include "desktop.h"
+#include "environment.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 namespace ausweg {
 namespace {
 
-using OpenFunction = int (*)();
-using ShowFunction = int (*)(const char *, const char *, int, int);
+using OpenFunction = decltype(&ausweg_desktop_open);
+using ShowFunction = decltype(&ausweg_desktop_show);
 
 ShowFunction show_function = nullptr;
 
 bool has_display()
 {
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char *value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return true;
-    }
-    return false;
+    return environment("DISPLAY") != nullptr || environment("WAYLAND_DISPLAY") != nullptr;
 }
 
 // The folder of this program's executable, with its trailing slash; empty if unknown.

@@ -2,31 +2,10 @@
 
 #include "keys.h"
 
-#include <curses.h>
-
 #include <algorithm>
 #include <string>
 
 namespace ausweg {
-
-Key key_from_curses(int key)
-{
-    if (key >= KEY_MIN) {
-        switch (key) {
-        case KEY_ENTER:
-            return Key::Enter;
-        case KEY_LEFT:
-            return Key::Left;
-        case KEY_RIGHT:
-            return Key::Right;
-        case KEY_BTAB:
-            return Key::BackTab;
-        default:
-            return Key::Other;
-        }
-    }
-    return key >= 0 && key < 0x80 ? key_from_char(static_cast<unsigned>(key)) : Key::Other;
-}
 
 Key key_from_char(unsigned ch)
 {
@@ -82,6 +61,31 @@ std::optional<Ending> press_key(Buttons buttons, int &focus, Key key)
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+EscapeSequence::Verdict EscapeSequence::feed(int ch)
+{
+    constexpr int escape = 0x1B;
+    switch (state_) {
+    case State::Start:
+        if (ch == nothing)
+            return Verdict::Escape;
+        if (ch == escape)
+            return Verdict::EscapeAndAnother;
+        if (ch == '[' || ch == 'O') {
+            state_ = ch == '[' ? State::Csi : State::Ss3;
+            return Verdict::More;
+        }
+        return Verdict::Ignored; // Alt with a key
+    case State::Csi:
+        // Parameter and intermediate bytes, up to a final byte.
+        if (ch >= 0x20 && ch <= 0x3F && ++length_ < max_length)
+            return Verdict::More;
+        return Verdict::Ignored;
+    case State::Ss3:
+        return Verdict::Ignored;
+    }
+    return Verdict::Ignored;
 }
 
 std::optional<Ending> line_ending(Buttons buttons, std::string_view line)

@@ -14,14 +14,39 @@ enum class Key { Enter, Space, Left, Right, Tab, BackTab, Escape, Yes, No, Other
 // The key a plain character stands for: Enter, Space, Tab, Escape, y/j (Yes), n (No).
 Key key_from_char(unsigned ch);
 
-// The key that curses' wgetch reported: a byte, or a function key code. Bytes beyond
-// ASCII are single bytes of some character and answer nothing.
-Key key_from_curses(int key);
-
 // Applies a key to a box whose focused button is `focus` (0 is the first): moves the
 // focus and returns the ending the key asks for, if any. The caller decides with
 // result_for whether that ending closes the box.
 std::optional<Ending> press_key(Buttons buttons, int &focus, Key key);
+
+// Tells what an Escape byte read from a terminal was, from what follows it within
+// the escape delay: nothing (a lone Escape, the only one that is the Escape key),
+// another Escape (this one alone; the other starts anew), the rest of a CSI or SS3
+// key sequence, or one more key (Alt with that key). Sequences are read whole and
+// ignored, so that a key the terminal's description lacks does nothing.
+class EscapeSequence {
+  public:
+    // What feed() was given when nothing followed in time.
+    static constexpr int nothing = -1;
+
+    enum class Verdict {
+        More,             // feed the next byte
+        Escape,           // a lone Escape
+        EscapeAndAnother, // a lone Escape, and the byte fed is another Escape
+        Ignored,          // a whole sequence, read and dropped
+    };
+
+    // Takes the next byte (or curses key code) after the Escape, or `nothing`.
+    Verdict feed(int ch);
+
+  private:
+    enum class State { Start, Csi, Ss3 };
+    // Longest CSI sequence read; anything longer is no key.
+    static constexpr int max_length = 32;
+
+    State state_ = State::Start;
+    int length_ = 0;
+};
 
 // The ending asked for by one line typed at the plain prompt: an empty line presses
 // the default (first) button, y/j/yes/ja press Yes, n/no/nein press No, ok presses OK

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <utility>
 
@@ -93,24 +94,137 @@ std::vector<std::wstring> wrap(std::wstring_view text, int width)
     return lines;
 }
 
-std::wstring widen(std::string_view text)
+namespace {
+
+constexpr wchar_t ellipsis = L'\u2026';
+
+// The widest word of a text, in columns.
+int widest_word(std::wstring_view text)
 {
+    int widest = 0;
+    int word = 0;
+    for (wchar_t ch : text) {
+        word = ch == L' ' || ch == L'\n' ? 0 : word + column_width(ch);
+        widest = std::max(widest, word);
+    }
+    return widest;
+}
+
+// `text` cut to at most `width` columns, ending with "…" when something was cut.
+std::wstring shorten(std::wstring_view text, int width)
+{
+    if (text_width(text) <= width)
+        return std::wstring(text);
     std::wstring out;
-    std::mbstate_t state{};
-    size_t pos = 0;
-    while (pos < text.size()) {
-        wchar_t ch = 0;
-        const size_t used = std::mbrtowc(&ch, text.data() + pos, text.size() - pos, &state);
-        if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
-            out += L'?';
-            state = std::mbstate_t{};
-            ++pos;
-        } else {
-            out += ch;
-            pos += used == 0 ? 1 : used;
+    int used = 0;
+    for (wchar_t ch : text) {
+        if (used + column_width(ch) > width - 1)
+            break;
+        out += ch;
+        used += column_width(ch);
+    }
+    while (!out.empty() && out.back() == L' ')
+        out.pop_back();
+    return width >= 1 ? out + ellipsis : std::wstring();
+}
+
+// A line that the rest of the text was cut from, marked with "…" within `width`
+// columns: after a space where it fits, else in place of the last words, else of the
+// last characters.
+std::wstring mark_cut(std::wstring line, int width)
+{
+    if (text_width(line) + 2 <= width)
+        return line + L' ' + ellipsis;
+    for (size_t space = line.rfind(L' '); space != std::wstring::npos && space > 0; space = line.rfind(L' ')) {
+        line.resize(space);
+        while (!line.empty() && line.back() == L' ')
+            line.pop_back();
+        if (text_width(line) + 1 <= width)
+            return line + ellipsis;
+    }
+    return shorten(line + ellipsis + ellipsis, width);
+}
+
+} // namespace
+
+BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
+{
+    using namespace box_size;
+    BoxLayout layout{};
+
+    int buttons_width = 0;
+    for (const std::wstring &label : box.labels) {
+        layout.faces.push_back(L"[ " + label + L" ]");
+        buttons_width += text_width(label) + button_edges + (buttons_width > 0 ? gap : 0);
+    }
+    const int mark_width = box.mark.empty() ? 0 : text_width(box.mark) + gap;
+    const int least_width = buttons_width + 2 * (frame + least_padding);
+    const int least_height = 2 * frame + 1 + blank_row + 1;
+    layout.fits = rows >= least_height && cols >= least_width;
+
+    // Across: the shadow goes first, then padding; the text takes what is left, as
+    // wide as its widest word where the screen allows.
+    const int longest = std::min(widest_word(box.text), max_text_width);
+    struct Choice {
+        bool shadow;
+        int padding;
+    };
+    const Choice choices[] = {{box.shadow, padding}, {false, padding}, {false, least_padding}};
+    Choice chosen = choices[2];
+    for (const Choice &choice : choices) {
+        const int inner = cols - 2 * (frame + choice.padding) - (choice.shadow ? shadow : 0);
+        if (inner >= buttons_width && inner - mark_width >= longest) {
+            chosen = choice;
+            break;
         }
     }
-    return out;
+    const int inner_room = std::max(buttons_width, cols - 2 * (frame + chosen.padding) - (chosen.shadow ? shadow : 0));
+    const int text_room = std::clamp(inner_room - mark_width, 1, max_text_width);
+    std::vector<std::wstring> lines = wrap(box.text, text_room);
+
+    // Down: padding goes first, then the shadow, then the text lines that do not fit.
+    const int fixed_rows = 2 * frame + blank_row + 1;
+    if (chosen.shadow && static_cast<int>(lines.size()) > rows - shadow - fixed_rows)
+        chosen.shadow = false;
+    const int room_rows = rows - (chosen.shadow ? shadow : 0);
+    const int line_room = std::max(1, room_rows - fixed_rows);
+    const int pad = static_cast<int>(lines.size()) + pad_row <= line_room ? pad_row : 0;
+    if (static_cast<int>(lines.size()) > line_room) {
+        lines.resize(static_cast<size_t>(line_room));
+        lines.back() = mark_cut(lines.back(), text_room);
+    }
+    int text_columns = 0;
+    for (const std::wstring &line : lines)
+        text_columns = std::max(text_columns, text_width(line));
+    const int caption_width = box.caption.empty() ? 0 : text_width(box.caption) + 2;
+    const int inner =
+        std::clamp(std::max({mark_width + text_columns, buttons_width, caption_width}), buttons_width, inner_room);
+    layout.width = inner + 2 * (frame + chosen.padding);
+
+    layout.height = fixed_rows + pad + static_cast<int>(lines.size());
+    layout.shadow = chosen.shadow && layout.height <= room_rows;
+
+    // Centred on the frame; the shadow falls in the margin.
+    layout.top = std::max(0, (rows - layout.height) / 2);
+    layout.left = std::max(0, (cols - layout.width) / 2);
+    const int content_left = layout.left + frame + chosen.padding;
+    const int text_top = layout.top + frame + pad;
+
+    const int caption_room = layout.width - 2 * caption_margin - 2;
+    if (!box.caption.empty() && caption_room >= 1)
+        layout.caption = L" " + shorten(box.caption, caption_room) + L" ";
+    layout.caption_at = {layout.top, layout.left + caption_margin};
+    layout.mark_at = {text_top, content_left};
+    layout.text_at = {text_top, content_left + mark_width};
+    layout.lines = std::move(lines);
+
+    const int button_row = layout.top + layout.height - frame - 1;
+    int col = content_left + (inner - buttons_width) / 2;
+    for (const std::wstring &face : layout.faces) {
+        layout.buttons.push_back({button_row, col});
+        col += text_width(face) + gap;
+    }
+    return layout;
 }
 
 } // namespace ausweg

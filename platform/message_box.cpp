@@ -45,7 +45,7 @@ extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPC
     if (backend == nullptr)
         return 0;
 
-    const Box box{display_text(lpText), display_text(lpCaption != nullptr ? lpCaption : "Error"), style->buttons,
-                  style->icon};
+    const Box box{safe_utf8_from_cp1252(lpText), safe_utf8_from_cp1252(lpCaption != nullptr ? lpCaption : "Error"),
+                  style->buttons, style->icon};
     return backend->show(box);
 }

@@ -30,8 +30,12 @@ bool write_all(int fd, const std::string &text)
     return true;
 }
 
-// Reads one line from the terminal into `line`; false at end of input or on an error.
-bool read_line(int fd, std::string &line)
+// How reading a line ended.
+enum class Read { Line, EndOfInput, Failed };
+
+// Reads one line from the terminal into `line`. End of input is Ctrl-D on a terminal
+// that is still there; a read error or a terminal that has hung up is a failure.
+Read read_line(int fd, std::string &line)
 {
     line.clear();
     for (;;) {
@@ -39,10 +43,12 @@ bool read_line(int fd, std::string &line)
         const ssize_t n = read(fd, &ch, 1);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return Read::Failed;
+        if (n == 0)
+            return terminal_lost(fd) ? Read::Failed : Read::EndOfInput;
         if (ch == '\n')
-            return true;
+            return Read::Line;
         if (line.size() < max_answer)
             line += ch;
     }
@@ -86,13 +92,27 @@ int show_plain(const Box &box)
         return 0;
     std::string line;
     for (;;) {
-        if (!write_all(fd, prompt) || !read_line(fd, line))
+        if (!write_all(fd, prompt))
             return 0;
-        // A line that is no answer to this box asks again.
-        if (const std::optional<Ending> ending = line_ending(box.buttons, line)) {
-            const int result = result_for(box.buttons, *ending);
-            if (result != stays_open)
-                return result;
+        std::optional<Ending> ending;
+        switch (read_line(fd, line)) {
+        case Read::Failed:
+            return 0;
+        case Read::EndOfInput:
+            // Ctrl-D dismisses the box as Escape does: an OK box is acknowledged, a
+            // question is asked again. Either way on a line of its own.
+            if (!write_all(fd, "\n"))
+                return 0;
+            ending = Ending::Escape;
+            break;
+        case Read::Line:
+            // A line that is no answer to this box asks again.
+            ending = line_ending(box.buttons, line);
+            break;
+        }
+        if (ending) {
+            if (const std::optional<int> result = result_for(box.buttons, *ending))
+                return *result;
         }
     }
 }

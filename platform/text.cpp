@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <cwchar>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -37,7 +38,7 @@ void append_utf8(std::string &out, char32_t cp)
     }
 }
 
-// The code point a code page 1252 byte shows as, after the rules of display_text.
+// The code point a code page 1252 byte shows as, after the rules of safe_utf8_from_cp1252.
 char32_t display_code_point(unsigned char byte)
 {
     if (byte == '\t')
@@ -75,7 +76,7 @@ bool plain_c_locale()
 
 } // namespace
 
-std::string display_text(std::string_view cp1252)
+std::string safe_utf8_from_cp1252(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 4);
@@ -150,6 +151,26 @@ std::string to_locale(std::string_view utf8)
     if (std::strcmp(codeset, "UTF-8") == 0)
         return std::string(utf8);
     return to_charset(utf8, codeset);
+}
+
+std::wstring widen(std::string_view text)
+{
+    std::wstring out;
+    std::mbstate_t state{};
+    size_t pos = 0;
+    while (pos < text.size()) {
+        wchar_t ch = 0;
+        const size_t used = std::mbrtowc(&ch, text.data() + pos, text.size() - pos, &state);
+        if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
+            out += L'?';
+            state = std::mbstate_t{};
+            ++pos;
+        } else {
+            out += ch;
+            pos += used == 0 ? 1 : used;
+        }
+    }
+    return out;
 }
 
 } // namespace ausweg

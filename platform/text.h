@@ -10,7 +10,7 @@ namespace ausweg {
 // Converts code page 1252 bytes to UTF-8 for display. Line breaks (LF, CR LF, CR)
 // become LF, a tab becomes a space, and control characters and the five unassigned
 // bytes become U+FFFD, so that nothing in a text can steer the display.
-std::string display_text(std::string_view cp1252);
+std::string safe_utf8_from_cp1252(std::string_view cp1252);
 
 // Converts UTF-8 to the character set of this process's locale (LC_CTYPE): unchanged
 // in a UTF-8 locale, transliterated elsewhere; what cannot be represented becomes '?'.
@@ -18,6 +18,10 @@ std::string to_locale(std::string_view utf8);
 
 // The same for a named character set, as iconv knows it (for example "ASCII").
 std::string to_charset(std::string_view utf8, const char *charset);
+
+// Decodes a string in the locale's character set to wide characters; an undecodable
+// byte becomes '?'.
+std::wstring widen(std::string_view text);
 
 } // namespace ausweg
 

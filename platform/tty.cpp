@@ -1,6 +1,8 @@
-// Access to the controlling terminal.
+// Access to the controlling terminal and its terminal description.
 
 #include "tty.h"
+
+#include "environment.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +18,7 @@ int controlling_terminal()
     return fd;
 }
 
-bool terminal_gone(int fd)
+bool terminal_lost(int fd)
 {
     pollfd entry{fd, POLLIN, 0};
     if (poll(&entry, 1, 0) < 0)
@@ -24,16 +26,20 @@ bool terminal_gone(int fd)
     return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+bool has_string_capability(const char *name)
+{
+    const char *value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<const char *>(-1);
+}
+
 bool addresses_cursor(const char *term, int fd)
 {
-    if (term == nullptr || *term == '\0')
+    if (!is_set(term))
         return false;
     int error = 0;
     if (setupterm(term, fd, &error) != OK)
         return false;
-    const char *move = tigetstr("cup");
-    const bool addressable =
-        move != nullptr && move != reinterpret_cast<const char *>(-1) && !hard_copy && !generic_type;
+    const bool addressable = has_string_capability("cup") && !hard_copy && !generic_type;
     del_curterm(cur_term);
     return addressable;
 }

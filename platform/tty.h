@@ -1,4 +1,5 @@
-// The process's controlling terminal, where the terminal back ends show their boxes.
+// The process's controlling terminal, where the terminal back ends show their boxes,
+// and what its terminal description offers.
 #ifndef AUSWEG_TTY_H
 #define AUSWEG_TTY_H
 
@@ -8,12 +9,15 @@ namespace ausweg {
 // kept for the life of the process; -1 when the process has none.
 int controlling_terminal();
 
-// True when the terminal has hung up or gone away.
-bool terminal_gone(int fd);
+// True when the terminal is lost: it has hung up or gone away.
+bool terminal_lost(int fd);
 
 // True when the terminal type `term` is known and can move the cursor anywhere on the
 // screen; prints nothing when it is not.
 bool addresses_cursor(const char *term, int fd);
+
+// True when the current terminal description has the string capability `name`.
+bool has_string_capability(const char *name);
 
 } // namespace ausweg
 

@@ -30,16 +30,20 @@ std::vector<Call> calls;
 // Longest conversation a script may cause before the test gives up on it.
 constexpr size_t max_calls = 1000;
 
+// Thrown by the scripted MessageBoxA when a conversation runs away.
+struct Runaway {};
+
 } // namespace
 
 extern "C" int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
+    if (calls.size() >= max_calls)
+        throw Runaway{};
     calls.push_back({hWnd, lpText, lpCaption, uType});
     if (next_answer < answers.size())
         return answers[next_answer++];
-    // Past the script: fail, as the platform does when it cannot show a box, and stop
-    // a runaway loop.
-    return calls.size() < max_calls ? 0 : IDOK;
+    // Past the script: fail, as the platform does when it cannot show a box.
+    return 0;
 }
 
 namespace {
@@ -55,8 +59,13 @@ Played play(std::vector<int> script, LPSTR command_line = const_cast<char *>("")
     next_answer = 0;
     calls.clear();
     static char instance_tag;
-    const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance_tag), nullptr, command_line, 10);
-    return {result, calls};
+    try {
+        const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance_tag), nullptr, command_line, 10);
+        return {result, calls};
+    } catch (const Runaway &) {
+        ADD_FAILURE() << "the conversation did not end after " << max_calls << " boxes";
+        return {-1, calls};
+    }
 }
 
 // The dialog numbers of the calls, after checking that each call is exactly one of the

@@ -33,15 +33,15 @@ TEST(DesktopEnding, MapsEveryWayADialogEndsToItsResult)
 {
     const struct {
         int response;
-        int ok_box;    // result of an OK box
-        int yesno_box; // result of a Yes/No box
+        std::optional<int> ok_box;    // result of an OK box; nothing while it stays open
+        std::optional<int> yesno_box; // result of a Yes/No box
     } rows[] = {
-        {GTK_RESPONSE_OK, IDOK, ausweg::stays_open},
-        {GTK_RESPONSE_YES, ausweg::stays_open, IDYES},
-        {GTK_RESPONSE_NO, ausweg::stays_open, IDNO},
+        {GTK_RESPONSE_OK, IDOK, std::nullopt},
+        {GTK_RESPONSE_YES, std::nullopt, IDYES},
+        {GTK_RESPONSE_NO, std::nullopt, IDNO},
         // Escape and the window manager's close both arrive as a delete event.
-        {GTK_RESPONSE_DELETE_EVENT, IDOK, ausweg::stays_open},
-        {GTK_RESPONSE_CLOSE, IDOK, ausweg::stays_open},
+        {GTK_RESPONSE_DELETE_EVENT, IDOK, std::nullopt},
+        {GTK_RESPONSE_CLOSE, IDOK, std::nullopt},
         {GTK_RESPONSE_NONE, 0, 0},
         {GTK_RESPONSE_CANCEL, 0, 0},
         {42, 0, 0},

@@ -278,6 +278,31 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
 }
 
+TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
+{
+    if (!have_program("valgrind"))
+        GTEST_SKIP() << "needs valgrind";
+    if (sanitized)
+        GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer; the release run does this";
+    const std::string log = std::string(ARTEFACT_DIR) + "/memcheck-1x1.txt";
+    SessionOptions options;
+    options.rows = 1;
+    options.cols = 1;
+    options.env = {"TERM=tmux-256color", "LANG=C.UTF-8"};
+    options.program = "/usr/bin/valgrind";
+    options.args = {"--quiet", "--error-exitcode=99",
+                    std::string("--suppressions=") + SOURCE_DIR + "/tests/valgrind.supp", "--log-file=" + log,
+                    AUSWEG_BINARY};
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.keypad; }, 30s));
+    session.type(shortest_run_keys());
+    const std::optional<int> status = session.wait_exit(60s);
+    ASSERT_TRUE(status);
+    std::ifstream in(log);
+    const std::string report((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
+}
+
 // Lines of an strace log that change the file system or open a socket.
 std::vector<std::string> touches(const std::string &trace, bool display_allowed)
 {

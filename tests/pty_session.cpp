@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, options.cols)
 {
+    screen_.has_alternate = options.alternate_screen;
     if (options.terminal) {
         winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.cols), 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
@@ -73,6 +74,9 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
             ioctl(slave_, TIOCSCTTY, 0);
         if (options.ignore_hangup)
             (void)std::signal(SIGHUP, SIG_IGN);
+        // A program ended by SIGQUIT leaves no core file behind.
+        const rlimit no_core{0, 0};
+        (void)setrlimit(RLIMIT_CORE, &no_core);
         const int null = open("/dev/null", O_RDWR);
         const int stdio = options.stdio_on_terminal && slave_ >= 0 ? slave_ : null;
         dup2(stdio, 0);

@@ -32,6 +32,8 @@ struct SessionOptions {
     bool close_stdio = false;
     // Starts the program with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;
+    // False makes the terminal ignore the alternate screen, as GNU screen does.
+    bool alternate_screen = true;
 };
 
 class PtySession {

@@ -88,6 +88,7 @@ void Screen::clamp()
 
 void Screen::scroll_up()
 {
+    ++scrolls;
     cells_.erase(cells_.begin());
     cells_.emplace_back(static_cast<size_t>(cols_), U' ');
 }
@@ -121,6 +122,8 @@ void Screen::set_mode(std::string_view params, bool on)
     for (int mode : numbers(params, 0)) {
         switch (mode) {
         case 1049:
+            if (!has_alternate)
+                break;
             if (on && !alternate) {
                 saved_cells_ = cells_;
                 for (auto &line : cells_)
@@ -183,6 +186,8 @@ void Screen::csi(std::string_view params, char final)
                 erase(r, 0, cols_);
             ++clears;
         } else if (first == 0) {
+            if (row_ == 0 && col_ == 0)
+                ++clears; // from the top-left corner on: the whole screen
             erase(row_, col_, cols_);
             for (int r = row_ + 1; r < rows_; ++r)
                 erase(r, 0, cols_);

@@ -25,9 +25,15 @@ class Screen {
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
+    // Where the cursor is: {row, column}.
+    std::pair<int, int> cursor() const { return {row_, col_}; }
 
-    int clears = 0; // full-screen erases seen
+    int clears = 0;  // full-screen erases seen
+    int scrolls = 0; // lines scrolled off the top: something was written below the screen
     int bells = 0;
+    // False makes this a terminal that ignores the alternate screen, as GNU screen does
+    // by default.
+    bool has_alternate = true;
     bool alternate = false; // the alternate screen is in use
     bool cursor_hidden = false;
     bool mouse = false;               // mouse reporting is on

@@ -135,7 +135,17 @@ inline const Interruption interruptions[] = {
     {"CtrlC", [](PtySession &s) { s.type("\x03"); }, SIGINT},
     {"Sigterm", [](PtySession &s) { s.signal(SIGTERM); }, SIGTERM},
     {"Sighup", [](PtySession &s) { s.signal(SIGHUP); }, SIGHUP},
+    {"CtrlBackslash", [](PtySession &s) { s.type("\x1c"); }, SIGQUIT},
 };
+
+// Every key of the shortest run at once, typed ahead.
+inline std::string shortest_run_keys()
+{
+    std::string keys;
+    for (const Step &step : shortest_run())
+        keys += step.keys;
+    return keys;
+}
 
 } // namespace terminal_driver
 

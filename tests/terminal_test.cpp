@@ -179,8 +179,10 @@ TEST(Terminal, IconMarksAreColouredUnlessNoColorIsSet)
         Boxes boxes(session);
         boxes.expect(1);
         EXPECT_TRUE(session.screen().contains("(X)  Es ist ein unbekanter"));
-        // The error mark in red: SGR 31.
-        EXPECT_EQ(session.output().find("\x1b[31m(X)") != std::string::npos, !no_colour) << "NO_COLOR " << no_colour;
+        // The error mark on a red cell, in white (SGR 37 and 41): it reads on any
+        // background, light or dark.
+        EXPECT_EQ(session.output().find("\x1b[37m\x1b[41m(X)") != std::string::npos, !no_colour)
+            << "NO_COLOR " << no_colour;
     }
 }
 
@@ -207,21 +209,6 @@ TEST(Terminal, ResizeRedrawsTheBoxCentred)
     EXPECT_GT(left, 30);
     session.type(enter);
     boxes.expect(2);
-}
-
-TEST(Terminal, TinyTerminalStillTakesTheKeys)
-{
-    SessionOptions options;
-    options.rows = 6;
-    options.cols = 20;
-    PtySession session(options);
-    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("ERROR"); }));
-    std::string keys = enter + "ny" + enter + enter + enter + "y";
-    for (int i = 0; i < 12; ++i)
-        keys += "y";
-    session.type(keys + enter);
-    expect_exit(session, 1);
-    expect_terminal_restored(session);
 }
 
 class Interrupted : public ::testing::TestWithParam<Interruption> {};
@@ -255,6 +242,180 @@ TEST(Terminal, WithoutAnyTerminalEndsAtOnceWithStatusZero)
     EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: no terminal or display\n");
 }
+
+/*** Faults met on real terminals ***/
+
+TEST(Terminal, NeverChangesTheTerminalsPalette)
+{
+    for (const char *term : {"TERM=xterm-256color", "TERM=linux"}) {
+        SessionOptions options;
+        options.env = {term, "LANG=C.UTF-8"};
+        PtySession session(options);
+        session.type(shortest_run_keys());
+        expect_exit(session, 1);
+        for (const char *sequence : {"\x1b]104", "\x1b]R", "\x1b]4;"})
+            EXPECT_EQ(session.output().find(sequence), std::string::npos)
+                << term << " got a palette sequence ESC " << (sequence + 1);
+    }
+}
+
+// True when the cursor stands on the button labelled `face` on the screen.
+bool cursor_on(const Screen &screen, const std::string &face)
+{
+    const auto [row, col] = screen.find(face);
+    const auto [cursor_row, cursor_col] = screen.cursor();
+    return row >= 0 && cursor_row == row && cursor_col >= col && cursor_col < col + static_cast<int>(face.size());
+}
+
+TEST(Terminal, CursorStandsOnTheFocusedButton)
+{
+    // vt100 cannot hide the cursor: it must show where the focus is.
+    SessionOptions options;
+    options.env = {"TERM=vt100", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    EXPECT_TRUE(session.wait_until([](const Screen &screen) { return cursor_on(screen, "[ Yes ]"); }, 1s))
+        << "cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second << "\n"
+        << session.screen().dump();
+    session.type(tab);
+    EXPECT_TRUE(session.wait_until([](const Screen &screen) { return cursor_on(screen, "[ No ]"); }, 1s))
+        << "cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second;
+}
+
+// Key sequences no terminal description knows, each of which must be read whole and
+// ignored, not taken for an Escape.
+const char *const unknown_sequences[] = {
+    "\x1b[15~",  // F5 where the terminal has none
+    "\x1b[1~",   // Home as tmux sends it
+    "\x1b[1;5C", // Ctrl-Right
+    "\x1b[200~", // the start of a bracketed paste
+    "\x1bOZ",    // an SS3 key
+    "\x1bx",     // Alt-x
+};
+
+TEST(Terminal, UnknownKeySequencesLeaveAnOkBoxOpen)
+{
+    for (const char *term : {"TERM=vt100", "TERM=xterm-256color", "TERM=linux"}) {
+        SessionOptions options;
+        options.env = {term, "LANG=C.UTF-8"};
+        PtySession session(options);
+        const std::string first = first_line(1);
+        ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(first); })) << term;
+        session.idle(100ms);
+        const int clears = session.screen().clears;
+        for (const char *sequence : unknown_sequences) {
+            session.type(sequence);
+            session.idle(150ms);
+            EXPECT_EQ(session.screen().clears, clears) << term << ": ESC " << (sequence + 1) << " closed the box";
+            EXPECT_TRUE(session.screen().contains(first)) << term << ": ESC " << (sequence + 1);
+        }
+        session.type(escape);
+        EXPECT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(first_line(2)); }, 2s))
+            << term << ": a lone Escape did not close the box";
+        session.signal(SIGTERM);
+        session.wait_exit();
+    }
+}
+
+TEST(Terminal, TwoEscapesAreTwoEscapes)
+{
+    PtySession session;
+    Boxes boxes(session);
+    play(boxes, {{1, enter}, {2, "n"}, {3, "y"}});
+    boxes.answer(6, escape + escape); // closes dialog 6, then dialog 7
+    boxes.expect(8);
+}
+
+TEST(Terminal, LeavesNoBoxBehindOnATerminalWithoutAnAlternateScreen)
+{
+    // GNU screen ignores the alternate screen unless told otherwise.
+    SessionOptions options;
+    options.env = {"TERM=screen", "LANG=C.UTF-8"};
+    options.alternate_screen = false;
+    PtySession session(options);
+    session.type(shortest_run_keys());
+    expect_exit(session, 1);
+    EXPECT_FALSE(session.screen().contains("┘")) << session.screen().dump();
+    EXPECT_FALSE(session.screen().contains("Aussage")) << session.screen().dump();
+}
+
+/*** Boxes on terminals of every size ***/
+
+struct Size {
+    int rows, cols;
+};
+
+void PrintTo(const Size &size, std::ostream *os)
+{
+    *os << size.cols << "x" << size.rows;
+}
+
+class Sizes : public ::testing::TestWithParam<Size> {};
+
+TEST_P(Sizes, EveryBoxShowsItsWholeFrameAndItsButtonsWithTheFocus)
+{
+    SessionOptions options;
+    options.rows = GetParam().rows;
+    options.cols = GetParam().cols;
+    PtySession session(options);
+    int clears = 0;
+    for (const Step &step : shortest_run()) {
+        const bool question = (dialogs::number(step.dialog).style & 0xF) == 0x4;
+        const std::string focused = question ? "[ Yes ]" : "[ OK ]";
+        const bool whole = session.wait_until([&](const Screen &screen) {
+            if (screen.clears <= clears || !screen.keypad)
+                return false;
+            for (const char *corner : {"┌", "┐", "└", "┘"}) {
+                if (!screen.contains(corner))
+                    return false;
+            }
+            const auto top = screen.find("┌");
+            const auto bottom = screen.find("└");
+            const auto right = screen.find("┐");
+            const auto buttons = screen.find(question ? "[ Yes ]  [ No ]" : "[ OK ]");
+            return top.second == bottom.second && screen.find("┘").second == right.second &&
+                   buttons.first > top.first && buttons.first < bottom.first && cursor_on(screen, focused);
+        });
+        ASSERT_TRUE(whole) << "dialog " << step.dialog << " not shown whole at " << options.cols << "x" << options.rows
+                           << ":\n"
+                           << session.screen().dump();
+        clears = session.screen().clears;
+        session.type(step.keys);
+    }
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Sizes, ::testing::Values(Size{6, 20}, Size{10, 40}, Size{8, 60}, Size{100, 300}),
+                         [](const ::testing::TestParamInfo<Size> &info) {
+                             return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
+                         });
+
+class TinySizes : public ::testing::TestWithParam<Size> {};
+
+TEST_P(TinySizes, WriteNothingOutsideTheScreenAndStillTakeTheKeys)
+{
+    SessionOptions options;
+    options.rows = GetParam().rows;
+    options.cols = GetParam().cols;
+    options.env = {"TERM=tmux-256color", "LANG=C.UTF-8"};
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.keypad; }));
+    session.type(shortest_run_keys());
+    expect_exit(session, 1);
+    EXPECT_EQ(session.screen().scrolls, 0) << "something was written below the screen";
+    // A character beyond the screen's last column wraps: the emulator counts no other
+    // way, so look for the stray bytes themselves too.
+    EXPECT_EQ(session.output().find("\xF0\x90\x80\x80"), std::string::npos) << "stray bytes";
+    EXPECT_EQ(session.error_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TinySizes, ::testing::Values(Size{1, 1}, Size{1, 2}, Size{2, 2}),
+                         [](const ::testing::TestParamInfo<Size> &info) {
+                             return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
+                         });
 
 /*** Terminals that cannot address the cursor ***/
 
@@ -358,17 +519,64 @@ TEST(PlainTerminal, IsUsedWhenTermIsUnsetOrUnknown)
     }
 }
 
-TEST(PlainTerminal, EndOfInputFailsTheBox)
+TEST(PlainTerminal, EndOfInputAcknowledgesAnOkBoxAndAsksAQuestionAgain)
 {
     SessionOptions options;
     options.env = {"TERM=dumb", "LANG=C.UTF-8"};
     PtySession session(options);
     Prompts prompts(session);
-    prompts.answer(1, "");
-    prompts.end_input(2);
+    prompts.end_input(1); // Ctrl-D on an OK box: OK
+    prompts.end_input(2); // on a question: the question again, on a line of its own
+    prompts.asked_again(2, "n");
     prompts.end_input(3);
-    // Both questions failed: the conversation ends with status 0.
-    expect_exit(session, 0);
+    prompts.asked_again(3, "y");
+    prompts.answer(6, "");
+    EXPECT_EQ(session.output().find("? [Yes]"), std::string::npos) << "a prompt asked again on the same line";
+    session.signal(SIGTERM);
+    session.wait_exit();
 }
+
+/*** The platform's MessageBoxA, called directly ***/
+
+struct ProbeCase {
+    const char *name;
+    const char *term;
+    std::vector<std::string> args; // the caption; none passes a null caption
+    const char *shown;             // the caption as it must appear
+    bool full_screen;
+};
+
+void PrintTo(const ProbeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DirectCall : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(DirectCall, ShowsTheCaptionOrErrorForANullOne)
+{
+    const ProbeCase &c = GetParam();
+    SessionOptions options;
+    options.program = PROBE_BINARY;
+    options.env = {c.term, "LANG=C.UTF-8"};
+    options.args = c.args;
+    PtySession session(options);
+    const std::string line = std::string("\r\n") + c.shown + "\r\n";
+    const std::string edge = std::string(" ") + c.shown + " ";
+    ASSERT_TRUE(session.wait_until([&](const Screen &screen) {
+        return c.full_screen ? screen.contains(edge) : session.output().find(line) != std::string::npos;
+    })) << session.output();
+    session.type(enter);
+    expect_exit(session, 1);
+}
+
+const ProbeCase probe_cases[] = {
+    {"NullCaptionLineByLine", "TERM=dumb", {}, "Error", false},
+    {"CaptionLineByLine", "TERM=dumb", {"Titel"}, "Titel", false},
+    {"NullCaptionFullScreen", "TERM=xterm", {}, "Error", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MessageBoxA, DirectCall, ::testing::ValuesIn(probe_cases),
+                         [](const ::testing::TestParamInfo<ProbeCase> &info) { return info.param.name; });
 
 } // namespace

@@ -2,11 +2,10 @@
 // A box must only ever end with a button it has, and its focus must stay on a button.
 
 #include "box.h"
+#include "curses_keys.h"
 #include "keys.h"
 
 #include <windows.h>
-
-#include <curses.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +15,36 @@
 namespace {
 
 // Stops the run when a box ends in a way its buttons do not allow.
-void check(ausweg::Buttons buttons, int result)
+void check(ausweg::Buttons buttons, std::optional<int> result)
 {
-    const bool allowed = buttons == ausweg::Buttons::Ok
-                             ? result == IDOK || result == ausweg::stays_open
-                             : result == IDYES || result == IDNO || result == ausweg::stays_open;
+    const bool allowed =
+        !result || (buttons == ausweg::Buttons::Ok ? *result == IDOK : *result == IDYES || *result == IDNO);
     if (!allowed)
         std::abort();
+}
+
+// Reads what follows an Escape at data[pos] on, as the terminal does; the key it was
+// (Escape or nothing), with `pos` moved past what it read.
+ausweg::Key after_escape(const uint8_t *data, size_t size, size_t &pos)
+{
+    ausweg::EscapeSequence sequence;
+    for (int read = 0;; ++read) {
+        // No sequence is read without end.
+        if (read > 64)
+            std::abort();
+        const int ch = pos < size ? data[pos++] : ausweg::EscapeSequence::nothing;
+        switch (sequence.feed(ch)) {
+        case ausweg::EscapeSequence::Verdict::More:
+            continue;
+        case ausweg::EscapeSequence::Verdict::Escape:
+            return ausweg::Key::Escape;
+        case ausweg::EscapeSequence::Verdict::EscapeAndAnother:
+            --pos; // the other Escape starts anew
+            return ausweg::Key::Escape;
+        case ausweg::EscapeSequence::Verdict::Ignored:
+            return ausweg::Key::Other;
+        }
+    }
 }
 
 } // namespace
@@ -40,15 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Keys as curses reports them: 16-bit values, bytes and function key codes alike.
     int focus = 0;
     size_t pos = 4;
-    for (; pos + 2 <= size && data[pos] != '|'; pos += 2) {
-        const int key = static_cast<int16_t>(data[pos] | data[pos + 1] << 8U);
-        const std::optional<ausweg::Ending> ending = ausweg::press_key(buttons, focus, ausweg::key_from_curses(key));
+    while (pos + 2 <= size && data[pos] != '|') {
+        const int code = static_cast<int16_t>(data[pos] | data[pos + 1] << 8U);
+        pos += 2;
+        const ausweg::Key key = code == 0x1B ? after_escape(data, size, pos) : ausweg::key_from_curses(code);
+        const std::optional<ausweg::Ending> ending = ausweg::press_key(buttons, focus, key);
         if (focus < 0 || focus >= ausweg::button_count(buttons))
             std::abort();
         if (ending) {
-            const int result = ausweg::result_for(buttons, *ending);
+            const std::optional<int> result = ausweg::result_for(buttons, *ending);
             check(buttons, result);
-            if (result != ausweg::stays_open)
+            if (result)
                 focus = 0; // the next box
         }
     }

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int width = data[0] % 80;
     const std::string cp1252(reinterpret_cast<const char *>(data) + 1, size - 1);
 
-    const std::string utf8 = ausweg::display_text(cp1252);
+    const std::string utf8 = ausweg::safe_utf8_from_cp1252(cp1252);
     if (!clean_utf8(utf8))
         std::abort();
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     }
-    // Raw bytes too, as if a text had not come through display_text.
+    // Raw bytes too, as if a text had not come through safe_utf8_from_cp1252.
     (void)ausweg::to_charset(cp1252, "ASCII");
     (void)ausweg::widen(cp1252);
 
