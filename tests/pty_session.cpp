@@ -72,6 +72,9 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         setsid();
         if (slave_ >= 0)
             ioctl(slave_, TIOCSCTTY, 0);
+        // As a shell starts a job in the foreground, whatever the tests were started with.
+        for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
+            (void)std::signal(signal, SIG_DFL);
         if (options.ignore_hangup)
             (void)std::signal(SIGHUP, SIG_IGN);
         // A program ended by SIGQUIT leaves no core file behind.

@@ -328,6 +328,26 @@ TEST(Terminal, TwoEscapesAreTwoEscapes)
     boxes.expect(8);
 }
 
+TEST(Terminal, CtrlZRestoresTheTerminalAndTheBoxComesBack)
+{
+    // The test's terminal has no job control, so the program cannot stop: it must
+    // come straight back, as it does after `fg`.
+    SessionOptions options;
+    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    session.type("\x1a");
+    boxes.expect(2);
+    EXPECT_NE(session.output().find("\x1b[?1049l"), std::string::npos) << "the terminal was not given back";
+    session.type("n");
+    play(boxes, join({{3, "y"}}, closing_steps({"y"})));
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+    EXPECT_EQ(session.output().find("\x1b]104"), std::string::npos) << "the palette was reset on coming back";
+}
+
 TEST(Terminal, LeavesNoBoxBehindOnATerminalWithoutAnAlternateScreen)
 {
     // GNU screen ignores the alternate screen unless told otherwise.
