@@ -151,6 +151,34 @@ TEST(SetUpScript, WithoutAptSaysWhatIsThereOrWhatIsMissing)
         EXPECT_EQ(output.find(found), std::string::npos) << found << " is there but named in:\n" << output;
 }
 
+TEST(SetUpScript, InstallsWithAptOnlyWhatIsMissing)
+{
+    // dpkg-query knows cmake only as not installed (and fails, as it does then);
+    // apt-get and sudo stand in for the real ones and write down what they were asked.
+    char scratch[] = "/tmp/ausweg-apt-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string dir = scratch;
+    const std::string stubs =
+        "cd " + dir +
+        " && printf '#!/bin/sh\nfor p; do case $p in -*) ;; cmake) echo \"cmake unknown ok not-installed\" ;; *) echo "
+        "\"$p install ok installed\" ;; esac; done\nexit 1\n' > dpkg-query"
+        " && printf '#!/bin/sh\necho \"$*\" >> " +
+        dir + "/apt.log\n' > apt-get && printf '#!/bin/sh\nexec \"$@\"\n' > sudo && chmod +x dpkg-query apt-get sudo";
+    int status = -1;
+    ASSERT_EQ(shell(stubs, &status), "");
+    std::string command = "PATH=" + dir;
+    command.append(":/usr/bin:/bin " SOURCE_DIR "/scripts/install-deps build 2>&1");
+    const std::string output = run_program({"/bin/sh", "-c", command}, {}, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "install-deps: installing cmake\n");
+    const std::vector<std::string> asked = lines_of(read_file(dir + "/apt.log"));
+    ASSERT_EQ(asked.size(), 2U) << read_file(dir + "/apt.log");
+    EXPECT_EQ(asked[0], "update -qq");
+    EXPECT_NE(asked[1].find("install -y"), std::string::npos) << asked[1];
+    EXPECT_EQ(asked[1].substr(asked[1].size() - 6), " cmake") << asked[1];
+    (void)shell("rm -rf " + dir);
+}
+
 TEST(SetUpScript, RefusesAnUnknownGroup)
 {
     int status = -1;
