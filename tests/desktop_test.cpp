@@ -5,6 +5,7 @@
 #include "desktop_driver.h"
 #include "pty_session.h"
 #include "soak.h"
+#include "wayland_display.h"
 #include "x_display.h"
 
 #include <windows.h>
@@ -166,6 +167,135 @@ TEST_F(Desktop, DisplayThatCannotBeOpenedFallsBackToTheTerminalQuietly)
     ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("Es ist ein unbekanter"); }, 1s))
         << session.screen().dump();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    session.signal(SIGTERM);
+    session.wait_exit();
+    EXPECT_EQ(session.error_output(), "");
+}
+
+/*** Under a Wayland compositor ***/
+
+class Wayland : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!have_wayland_tools())
+            GTEST_SKIP() << "needs sway, wtype and grim (Debian: sway, wtype, grim)";
+        ASSERT_TRUE(compositor.running()) << "sway did not start";
+    }
+
+    SessionOptions wayland_only() const
+    {
+        SessionOptions options;
+        options.terminal = false;
+        options.env = compositor.env();
+        options.env.emplace_back("LANG=C.UTF-8");
+        return options;
+    }
+
+    // Answers box after box, each a new window of its own that has the focus.
+    void play(const std::vector<Step> &steps)
+    {
+        for (const Step &step : steps) {
+            const std::string id = compositor.wait_window(step.caption, answered);
+            ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
+                                     << " boxes";
+            const std::vector<WaylandDisplay::Window> shown = compositor.windows();
+            ASSERT_EQ(shown.size(), 1U) << "a box was left behind";
+            EXPECT_TRUE(shown[0].focused) << "box " << answered.size() + 1 << " has no focus";
+            compositor.press(step.keys);
+            answered.push_back(id);
+        }
+    }
+
+    WaylandDisplay compositor;
+    std::vector<std::string> answered;
+};
+
+TEST_F(Wayland, PlaysEveryKindOfPassToExitStatusOne)
+{
+    const std::vector<Step> runs[] = {
+        shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}),
+        join({{"ERROR", {"space"}},
+              {"Frage", {"y"}},
+              {"Frage", {"j"}},
+              {"Aussage", {"Return"}}, // Yes, Yes: dialog 5
+              {"Frage", {"Return"}},
+              {"Frage", {"Tab", "Return"}},
+              {"Aussage", {"Escape"}}, // Yes, No: dialog 4
+              {"Frage", {"n"}},
+              {"Frage", {"n"}},
+              {"Aussage", {"space"}}, // No, No: dialog 4
+              {"Frage", {"Tab", "space"}},
+              {"Frage", {"y"}}}, // No, Yes: the way out
+             closing_steps({{"y"}})),
+    };
+    for (const std::vector<Step> &run : runs) {
+        answered.clear();
+        PtySession session(wayland_only());
+        play(run);
+        if (HasFatalFailure())
+            return;
+        const std::optional<int> status = session.wait_exit(10s);
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+        EXPECT_EQ(session.error_output(), "");
+    }
+}
+
+TEST_F(Wayland, EscapeAndTheCompositorsCloseAreRefusedByAQuestionAndAnswerAnOkBox)
+{
+    PtySession session(wayland_only());
+    const std::string notice = compositor.wait_window("ERROR", {});
+    ASSERT_FALSE(notice.empty());
+    compositor.close(notice); // an OK box: answered with OK
+    answered.push_back(notice);
+    const std::string question = compositor.wait_window("Frage", answered);
+    ASSERT_FALSE(question.empty()) << "closing the OK box did not answer it";
+
+    // A picture of a question box for people to look at.
+    std::this_thread::sleep_for(200ms);
+    if (!compositor.screenshot(std::string(ARTEFACT_DIR) + "/wayland-question.png"))
+        ADD_FAILURE() << "grim took no screenshot";
+
+    compositor.press({"Escape"});
+    compositor.close(question);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(compositor.windows().size(), 1U);
+    EXPECT_EQ(compositor.windows()[0].id, question) << "Escape or the close answered the question";
+    compositor.press({"n"});
+    answered.push_back(question);
+    EXPECT_FALSE(compositor.wait_window("Frage", answered).empty()) << "n did not answer the question";
+}
+
+TEST_F(Wayland, LosingTheCompositorEndsTheProgramAsAFailure)
+{
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        WaylandDisplay own;
+        ASSERT_TRUE(own.running());
+        SessionOptions options;
+        options.terminal = false;
+        options.env = own.env();
+        options.env.emplace_back("LANG=C.UTF-8");
+        PtySession session(options);
+        ASSERT_FALSE(own.wait_window("ERROR", {}).empty());
+        own.kill_compositor(signal);
+        const std::optional<int> status = session.wait_exit(3s);
+        ASSERT_TRUE(status) << "still running without its compositor";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "wait status " << *status << " after " << strsignal(signal);
+        EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n") << strsignal(signal);
+    }
+}
+
+TEST_F(Wayland, ACompositorThatIsNotThereFallsBackToTheTerminalQuietly)
+{
+    SessionOptions options;
+    options.env = compositor.env();
+    options.env.back() = "WAYLAND_DISPLAY=no-such-socket";
+    options.env.insert(options.env.end(), {"TERM=xterm", "LANG=C.UTF-8"});
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("Es ist ein unbekanter"); }, 2s))
+        << session.screen().dump();
     session.signal(SIGTERM);
     session.wait_exit();
     EXPECT_EQ(session.error_output(), "");

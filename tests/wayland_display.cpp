@@ -1,0 +1,179 @@
+#include "wayland_display.h"
+
+#include "x_display.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Who runs the compositor when the tests run as root: sway will not.
+constexpr uid_t nobody = 65534;
+
+// Lists the windows of a `swaymsg -t get_tree` as "id<TAB>focused<TAB>title" lines.
+const char *const list_windows = R"py(
+import json, sys
+def walk(node):
+    if node.get("pid"):
+        print("%s\t%d\t%s" % (node["id"], 1 if node.get("focused") else 0, node.get("name") or ""))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))
+)py";
+
+} // namespace
+
+bool have_wayland_tools()
+{
+    for (const char *tool : {"sway", "swaymsg", "wtype", "grim", "setpriv"}) {
+        if (!have_program(tool))
+            return false;
+    }
+    return true;
+}
+
+WaylandDisplay::WaylandDisplay()
+{
+    if (!have_wayland_tools())
+        return;
+    char dir[] = "/tmp/ausweg-wayland-XXXXXX";
+    if (mkdtemp(dir) == nullptr)
+        return;
+    runtime_dir_ = dir;
+    const bool as_root = geteuid() == 0;
+    const std::string config = runtime_dir_ + "/config";
+    std::ofstream(config) << "xwayland disable\noutput HEADLESS-1 mode 1024x768\n";
+    if (as_root && (chown(runtime_dir_.c_str(), nobody, nobody) != 0 || chown(config.c_str(), nobody, nobody) != 0))
+        return;
+
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_dir_;
+        char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(runtime.c_str()),
+                             const_cast<char *>("WLR_BACKENDS=headless"), const_cast<char *>("WLR_RENDERER=pixman"),
+                             nullptr};
+        if (as_root)
+            execle("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sway", "-c",
+                   config.c_str(), static_cast<char *>(nullptr), env);
+        else
+            execle("/usr/bin/sway", "sway", "-c", config.c_str(), static_cast<char *>(nullptr), env);
+        _exit(127);
+    }
+    // Up once its socket is there, in some 20 ms.
+    struct stat info {};
+    for (int i = 0; i < 250 && stat((runtime_dir_ + "/wayland-1").c_str(), &info) != 0; ++i)
+        std::this_thread::sleep_for(20ms);
+    if (stat((runtime_dir_ + "/wayland-1").c_str(), &info) != 0)
+        kill_compositor(SIGKILL);
+}
+
+WaylandDisplay::~WaylandDisplay()
+{
+    kill_compositor(SIGTERM);
+    if (!runtime_dir_.empty())
+        (void)run_program({"rm", "-rf", runtime_dir_}, {});
+}
+
+void WaylandDisplay::kill_compositor(int signal)
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, signal);
+    // A compositor asked to end while it is still starting may not: it gets two
+    // seconds, then SIGKILL.
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        if (!ended)
+            std::this_thread::sleep_for(20ms);
+    }
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+std::vector<std::string> WaylandDisplay::env() const
+{
+    return {"XDG_RUNTIME_DIR=" + runtime_dir_, "WAYLAND_DISPLAY=wayland-1"};
+}
+
+std::vector<std::string> WaylandDisplay::tool_env() const
+{
+    std::vector<std::string> vars = env();
+    // swaymsg finds the compositor by its socket, named for sway's user and pid.
+    const std::string sockets = run_program({"sh", "-c", "ls " + runtime_dir_ + "/sway-ipc.*.sock"}, {});
+    vars.push_back("SWAYSOCK=" + sockets.substr(0, sockets.find('\n')));
+    return vars;
+}
+
+std::vector<WaylandDisplay::Window> WaylandDisplay::windows() const
+{
+    const std::string tree = runtime_dir_ + "/tree.json";
+    (void)run_program({"sh", "-c", "swaymsg -t get_tree > " + tree}, tool_env());
+    const std::string listed =
+        run_program({"sh", "-c", std::string("/usr/bin/python3 -c '") + list_windows + "' < " + tree}, {});
+    std::vector<Window> found;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t first = line.find('\t');
+        const size_t second = line.find('\t', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        found.push_back({line.substr(0, first), line.substr(second + 1), line.substr(first + 1, 1) == "1"});
+    }
+    return found;
+}
+
+std::string WaylandDisplay::wait_window(const std::string &title, const std::vector<std::string> &known,
+                                        std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const Window &window : windows()) {
+            if (window.title == title && std::find(known.begin(), known.end(), window.id) == known.end())
+                return window.id;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return {};
+}
+
+void WaylandDisplay::press(const std::vector<std::string> &keys) const
+{
+    // Time for GTK to take each new virtual keyboard, and an unused key last: GTK 3
+    // skips the highest keycode of a keymap in its key bindings.
+    std::vector<std::string> args = {"wtype", "-s", "100"};
+    for (const std::string &key : keys)
+        args.insert(args.end(), {"-k", key});
+    args.insert(args.end(), {"-p", "F13"});
+    (void)run_program(args, env());
+}
+
+void WaylandDisplay::close(const std::string &id) const
+{
+    (void)run_program({"swaymsg", "[con_id=" + id + "]", "kill"}, tool_env());
+}
+
+bool WaylandDisplay::screenshot(const std::string &path) const
+{
+    int status = -1;
+    (void)run_program({"grim", path}, env(), &status);
+    return status == 0;
+}
