@@ -111,6 +111,9 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     const Look look = look_of(icon);
     GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, look.type, GTK_BUTTONS_NONE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), caption);
+    // A screen reader names the box by its caption, as the title bar shows it, not
+    // by GTK's name for its kind ("Error", "Question").
+    atk_object_set_name(gtk_widget_get_accessible(dialog), caption);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), FALSE);

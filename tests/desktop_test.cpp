@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -170,6 +171,28 @@ TEST_F(Desktop, DisplayThatCannotBeOpenedFallsBackToTheTerminalQuietly)
     session.signal(SIGTERM);
     session.wait_exit();
     EXPECT_EQ(session.error_output(), "");
+}
+
+/*** What a screen reader sees ***/
+
+TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
+{
+    if (!have_program("dbus-run-session") || access("/usr/libexec/at-spi-bus-launcher", X_OK) != 0)
+        GTEST_SKIP() << "needs dbus-run-session and the accessibility bus (Debian: dbus, at-spi2-core)";
+    const struct {
+        const char *lang, *yes, *no;
+    } rows[] = {{"LANG=C.UTF-8", "Yes", "No"}, {"LANG=de_DE.UTF-8", "Ja", "Nein"}};
+    for (const auto &row : rows) {
+        // The accessibility bus first, then the reader, which starts the program.
+        const std::string reader =
+            std::string("/usr/libexec/at-spi-bus-launcher --launch-immediately & exec "
+                        "/usr/bin/python3 " SOURCE_DIR "/tests/desktop/screen_reader.py " AUSWEG_BINARY " ") +
+            row.yes + " " + row.no;
+        int status = -1;
+        const std::string report =
+            run_program({"dbus-run-session", "--", "sh", "-c", reader}, {display.env(), row.lang}, &status);
+        EXPECT_EQ(status, 0) << row.lang << ":\n" << report;
+    }
 }
 
 /*** Under a Wayland compositor ***/
