@@ -23,6 +23,10 @@ std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier);
 // acknowledged farewell returns.) Called once GTK is set up.
 void watch_display();
 
+// Leaves GTK's accessibility bridge out when the session has no bus a screen reader
+// could use, so that no bus or daemon is started for it. Called before GTK is set up.
+void use_only_the_sessions_buses();
+
 } // namespace ausweg
 
 // The module's entry points, with C types only. ausweg_desktop_open sets GTK up and

@@ -153,6 +153,7 @@ extern "C" {
 __attribute__((visibility("default"))) int ausweg_desktop_open(void)
 {
     g_log_set_handler("Gtk", G_LOG_LEVEL_MESSAGE, ausweg::filter_gtk_messages, nullptr);
+    ausweg::use_only_the_sessions_buses();
     if (!gtk_init_check(nullptr, nullptr))
         return 0;
     ausweg::watch_display();

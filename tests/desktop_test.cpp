@@ -16,9 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -28,6 +30,23 @@ using namespace std::chrono_literals;
 using ausweg::Buttons;
 using ausweg::Ending;
 using namespace desktop_driver;
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 /*** How a dialog ends ***/
 
@@ -365,29 +384,79 @@ TEST_F(Desktop, ThreeHundredPassesKeepMemoryFlat)
     expect_memory_flat(session, 300, [&] { play({{"Frage", {"y"}}, {"Frage", {"y"}}, {"Aussage", {"Return"}}}); });
 }
 
-TEST_F(Desktop, RunTouchesNoFileAndNoSocketButTheDisplay)
+// The processes still running whose environment holds `mark`.
+std::vector<std::string> processes_marked(const std::string &mark)
 {
-    if (!have_program("strace"))
-        GTEST_SKIP() << "needs strace";
-    const std::string trace = std::string(ARTEFACT_DIR) + "/strace-desktop.txt";
+    std::vector<std::string> found;
+    for (const std::string &pid :
+         lines_of(run_program({"sh", "-c", "grep -lzx '" + mark + "' /proc/[0-9]*/environ 2>/dev/null"}, {}))) {
+        std::string process = pid.substr(0, pid.rfind('/'));
+        const std::string command = read_text(process + "/cmdline");
+        found.push_back(process.append(": ").append(command));
+    }
+    return found;
+}
+
+struct Audit {
+    const char *name;
+    bool session_bus; // run inside a D-Bus session of its own
+};
+
+void PrintTo(const Audit &audit, std::ostream *os)
+{
+    *os << audit.name;
+}
+
+class DesktopAudit : public Desktop, public ::testing::WithParamInterface<Audit> {};
+
+TEST_P(DesktopAudit, RunTouchesNoFileAndNoSocketButTheSessionsAndLeavesNothingRunning)
+{
+    if (!have_program("strace") || !have_program("dbus-run-session"))
+        GTEST_SKIP() << "needs strace and dbus-run-session (Debian: strace, dbus)";
+    const Audit &audit = GetParam();
+    // A home of its own, with the desktop's own dconf cache in it, as every desktop
+    // session has one; and a mark to find every process the run starts.
+    char home[] = "/tmp/ausweg-home-XXXXXX";
+    ASSERT_NE(mkdtemp(home), nullptr);
+    (void)run_program(
+        {"sh", "-c", std::string("mkdir -p ") + home + "/.cache/dconf && : > " + home + "/.cache/dconf/user"}, {});
+    const std::string mark = std::string("AUSWEG_AUDIT=") + audit.name + std::to_string(getpid());
+    const std::string trace = std::string(ARTEFACT_DIR) + "/strace-desktop-" + audit.name + ".txt";
+
     SessionOptions options = desktop_only();
-    options.program = "/usr/bin/strace";
-    options.args = {"-f", "-qq", "-o", trace, "-e", "trace=%file,%network", AUSWEG_BINARY};
+    options.env.insert(options.env.end(), {std::string("HOME=") + home, mark});
+    std::vector<std::string> strace = {"/usr/bin/strace",      "-f",         "-qq", "-o", trace, "-e",
+                                       "trace=%file,%network", AUSWEG_BINARY};
+    if (audit.session_bus) {
+        options.program = "/usr/bin/dbus-run-session";
+        options.args = {"--"};
+    } else {
+        options.program = strace.front();
+        strace.erase(strace.begin());
+    }
+    options.args.insert(options.args.end(), strace.begin(), strace.end());
     if (sanitized)
         options.env.emplace_back("ASAN_OPTIONS=detect_leaks=0"); // LeakSanitizer cannot work under strace
-    PtySession session(options);
-    play(shortest_run());
-    expect_exit(session, 1);
+    {
+        PtySession session(options);
+        play(shortest_run());
+        expect_exit(session, 1);
+    }
 
+    // Besides the display, the session's buses where it has them: the session bus
+    // and the accessibility bus it names, found in the home folder's cache.
+    const std::vector<std::string> allowed_sockets = {".X11-unix/X", "/dbus-", std::string(home) + "/.cache/at-spi/"};
     std::ifstream in(trace);
     std::vector<std::string> problems;
     int display_connections = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.find("= -1") != std::string::npos)
             continue;
+        // dconf opens its cache file with O_CREAT; it is there already, so nothing is made.
+        const bool dconf_cache = line.find(std::string(home) + "/.cache/dconf/user\"") != std::string::npos;
         const bool opens_to_write = line.find("open") != std::string::npos &&
                                     std::regex_search(line, std::regex("O_(WRONLY|RDWR|CREAT|TRUNC|APPEND)")) &&
-                                    line.find("\"/dev/") == std::string::npos;
+                                    line.find("\"/dev/") == std::string::npos && !dconf_cache;
         const bool changes = std::regex_search(
             line,
             std::regex(
@@ -397,16 +466,30 @@ TEST_F(Desktop, RunTouchesNoFileAndNoSocketButTheDisplay)
         if (line.find("connect(") != std::string::npos) {
             if (line.find(".X11-unix/X") != std::string::npos)
                 ++display_connections;
-            else
+            const bool allowed = std::any_of(allowed_sockets.begin(), allowed_sockets.end(),
+                                             [&](const std::string &s) { return line.find(s) != std::string::npos; });
+            if (!allowed || (!audit.session_bus && line.find(".X11-unix/X") == std::string::npos))
                 problems.push_back(line);
         }
         if (line.find("socket(") != std::string::npos && line.find("AF_UNIX") == std::string::npos)
             problems.push_back(line);
     }
-    // GDK's connection, and the accessibility bridge's look at the display for its bus.
     EXPECT_GE(display_connections, 1);
     for (const std::string &line : problems)
         ADD_FAILURE() << line;
+
+    // Nothing of the run is left: no bus, no daemon. (dbus-run-session ends its own.)
+    std::this_thread::sleep_for(300ms);
+    for (const std::string &process : processes_marked(mark))
+        ADD_FAILURE() << "left running: " << process;
+    const std::string made = run_program({"sh", "-c", std::string("cd ") + home + " && find . -mindepth 1"}, {});
+    EXPECT_EQ(made, audit.session_bus ? made : "./.cache\n./.cache/dconf\n./.cache/dconf/user\n")
+        << "files made in the home folder";
+    (void)run_program({"rm", "-rf", home}, {});
 }
+
+INSTANTIATE_TEST_SUITE_P(Buses, DesktopAudit,
+                         ::testing::Values(Audit{"NoSessionBus", false}, Audit{"SessionBus", true}),
+                         [](const ::testing::TestParamInfo<Audit> &info) { return std::string(info.param.name); });
 
 } // namespace

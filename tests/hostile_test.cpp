@@ -294,7 +294,8 @@ TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
                     std::string("--suppressions=") + SOURCE_DIR + "/tests/valgrind.supp", "--log-file=" + log,
                     AUSWEG_BINARY};
     PtySession session(options);
-    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.keypad; }, 30s));
+    // The first box's bell: keys typed before the terminal is set up would be echoed.
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.bells > 0; }, 30s));
     session.type(shortest_run_keys());
     const std::optional<int> status = session.wait_exit(60s);
     ASSERT_TRUE(status);

@@ -422,7 +422,8 @@ TEST_P(TinySizes, WriteNothingOutsideTheScreenAndStillTakeTheKeys)
     options.cols = GetParam().cols;
     options.env = {"TERM=tmux-256color", "LANG=C.UTF-8"};
     PtySession session(options);
-    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.keypad; }));
+    // The first box's bell: keys typed before the terminal is set up would be echoed.
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.bells > 0; }));
     session.type(shortest_run_keys());
     expect_exit(session, 1);
     EXPECT_EQ(session.screen().scrolls, 0) << "something was written below the screen";
