@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,149 @@ TEST_F(Desktop, DisplayThatCannotBeOpenedFallsBackToTheTerminalQuietly)
     session.signal(SIGTERM);
     session.wait_exit();
     EXPECT_EQ(session.error_output(), "");
+}
+
+/*** Under a window manager ***/
+
+// metacity, GNOME's classic window manager, on the test's display, in a D-Bus
+// session of its own as in a desktop session; it is stopped with its session.
+class WindowManager : public Desktop {
+  protected:
+    void SetUp() override
+    {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!have_program("metacity") || !have_program("wmctrl") || !have_program("xprop") ||
+            !have_program("dbus-run-session"))
+            GTEST_SKIP() << "needs metacity, wmctrl and xprop (Debian: metacity, wmctrl, x11-utils)";
+        manager_ = fork();
+        if (manager_ == 0) {
+            setsid();
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string display_var = display.env();
+            char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(display_var.c_str()),
+                                 nullptr};
+            execle("/usr/bin/dbus-run-session", "dbus-run-session", "--", "metacity", static_cast<char *>(nullptr),
+                   env);
+            _exit(127);
+        }
+        for (int i = 0; i < 250 && !managed(); ++i)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(managed()) << "metacity did not start";
+    }
+
+    void TearDown() override
+    {
+        if (manager_ > 0) {
+            kill(-manager_, SIGTERM);
+            waitpid(manager_, nullptr, 0);
+        }
+    }
+
+    bool managed() const
+    {
+        return run_program({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {display.env()}).find("window id") !=
+               std::string::npos;
+    }
+
+    // Answers box after box with the keyboard alone: each box must have the focus.
+    void play_by_keyboard(const std::vector<Step> &steps)
+    {
+        std::vector<std::string> known;
+        for (const Step &step : steps) {
+            std::string id;
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (id.empty() && std::chrono::steady_clock::now() < deadline) {
+                for (const std::string &window : display.framed_windows(step.caption)) {
+                    if (std::find(known.begin(), known.end(), window) == known.end())
+                        id = window;
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+            ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << known.size();
+            for (int i = 0; i < 100 && display.focused() != id; ++i)
+                std::this_thread::sleep_for(20ms);
+            ASSERT_EQ(display.focused(), id) << "box " << known.size() + 1 << " did not get the focus";
+            display.type(step.keys);
+            known.push_back(id);
+        }
+    }
+
+    // The new box titled `title`, waiting for it.
+    std::string box(const std::string &title, const std::vector<std::string> &known) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string &window : display.framed_windows(title)) {
+                if (std::find(known.begin(), known.end(), window) == known.end())
+                    return window;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return {};
+    }
+
+    pid_t manager_ = -1;
+};
+
+TEST_F(WindowManager, EveryBoxTakesTheFocusAndEveryKeyReachesIt)
+{
+    PtySession session(desktop_only());
+    play_by_keyboard(shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}));
+    if (HasFatalFailure())
+        return;
+    expect_exit(session, 1);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+TEST_F(WindowManager, BoxesAreTitledCentredFixedAndQuestionsHaveNoClose)
+{
+    PtySession session(desktop_only());
+    const std::string notice = box("ERROR", {});
+    ASSERT_FALSE(notice.empty());
+    std::this_thread::sleep_for(300ms);
+    // The picture for the README: the box in its title bar.
+    if (!display.screenshot(std::string(ARTEFACT_DIR) + "/desktop-box-metacity.png"))
+        ADD_FAILURE() << "no screenshot";
+
+    const struct {
+        const char *caption;
+        bool closable;
+    } boxes[] = {{"ERROR", true}, {"Frage", false}};
+    std::vector<std::string> known;
+    for (const auto &expected : boxes) {
+        const std::string id = box(expected.caption, known);
+        ASSERT_FALSE(id.empty()) << expected.caption;
+        std::this_thread::sleep_for(200ms);
+        EXPECT_NE(display.property(id, "_NET_WM_NAME").find(std::string("\"") + expected.caption + "\""),
+                  std::string::npos)
+            << expected.caption;
+        const std::vector<int> at = display.geometry(id);
+        EXPECT_LE(std::abs(at[0] + at[2] / 2 - 512), 40) << expected.caption << " not centred across";
+        // The window manager's title bar above it takes some 40 pixels.
+        EXPECT_LE(std::abs(at[1] + at[3] / 2 - 384), 48) << expected.caption << " not centred down";
+        const std::string hints = display.property(id, "WM_NORMAL_HINTS");
+        const std::string size = std::to_string(at[2]) + " by " + std::to_string(at[3]);
+        EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
+        EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << expected.caption << " is resizable";
+        const std::string actions = display.property(id, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_EQ(actions.find("_NET_WM_ACTION_CLOSE") != std::string::npos, expected.closable)
+            << expected.caption << ": " << actions;
+
+        // The window manager's close: refused by a question, OK for an OK box.
+        (void)run_program({"wmctrl", "-i", "-c", id}, {display.env()});
+        std::this_thread::sleep_for(300ms);
+        const bool still_there =
+            !display.framed_windows(expected.caption).empty() && display.framed_windows(expected.caption).front() == id;
+        EXPECT_EQ(still_there, !expected.closable) << expected.caption;
+        if (still_there)
+            display.press(id, {"n"});
+        known.push_back(id);
+    }
 }
 
 /*** What a screen reader sees ***/

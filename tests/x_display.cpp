@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -179,6 +180,56 @@ void XDisplay::press(const std::string &window, const std::vector<std::string> &
     std::vector<std::string> args = {"key", "--delay", "20"};
     args.insert(args.end(), keys.begin(), keys.end());
     xdotool(args);
+}
+
+void XDisplay::type(const std::vector<std::string> &keys) const
+{
+    std::vector<std::string> args = {"key", "--delay", "20"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args);
+}
+
+std::string XDisplay::focused() const
+{
+    std::string id = xdotool({"getwindowfocus"});
+    if (!id.empty() && id.back() == '\n')
+        id.pop_back();
+    return id;
+}
+
+std::vector<std::string> XDisplay::framed_windows(const std::string &title) const
+{
+    std::vector<std::string> matching;
+    for (const std::string &id : search(".")) {
+        std::string name = xdotool({"getwindowname", id});
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        if (name == title)
+            matching.push_back(id);
+    }
+    return matching;
+}
+
+std::string XDisplay::property(const std::string &window, const std::string &name) const
+{
+    return run_program({"xprop", "-id", window, name}, {env()});
+}
+
+std::vector<int> XDisplay::geometry(const std::string &window) const
+{
+    // xwininfo's "Absolute upper-left X:  …" lines: where the window is on the screen,
+    // whoever's frame it sits in.
+    std::istringstream lines(run_program({"xwininfo", "-id", window}, {env()}));
+    std::vector<int> found(4, 0);
+    const char *const keys[] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (std::string line; std::getline(lines, line);) {
+        for (size_t i = 0; i < 4; ++i) {
+            const size_t at = line.find(keys[i]);
+            if (at != std::string::npos)
+                found[i] = static_cast<int>(std::strtol(line.c_str() + at + std::strlen(keys[i]), nullptr, 10));
+        }
+    }
+    return found;
 }
 
 bool XDisplay::screenshot(const std::string &path) const

@@ -42,6 +42,17 @@ class XDisplay {
     void focus(const std::string &window) const;
     // Focuses `window`, then types the keys (xdotool key names) through XTEST.
     void press(const std::string &window, const std::vector<std::string> &keys) const;
+    // Types the keys into whatever window has the focus, as a person at the keyboard.
+    void type(const std::vector<std::string> &keys) const;
+    // The window that has the keyboard focus.
+    std::string focused() const;
+    // The visible windows at any depth (a window manager's frames hold the clients)
+    // whose title is exactly `title`.
+    std::vector<std::string> framed_windows(const std::string &title) const;
+    // What xprop says of a property of `window`.
+    std::string property(const std::string &window, const std::string &name) const;
+    // Where `window` is on the screen and how large: {x, y, width, height}.
+    std::vector<int> geometry(const std::string &window) const;
     // Saves the whole screen as a PNG file; false when no tool for it is there.
     bool screenshot(const std::string &path) const;
 
