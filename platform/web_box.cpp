@@ -1,0 +1,48 @@
+// MessageBoxA in a web page: each box is a modal dialog of the page, drawn by the
+// page's own script (web/shell.html); WinMain waits for the answer while the browser
+// goes on running, through Asyncify.
+
+#include "box.h"
+#include "text.h"
+
+#include <windows.h>
+
+#include <emscripten.h>
+
+namespace {
+
+// Shows one box and resolves once it is answered, with the Ending it was answered by
+// (Ok, Yes, No or Escape), or Failed when the page cannot show it.
+EM_ASYNC_JS(int, show_web_box,
+            (const char *text, const char *caption, int yes_no, int icon, const char *yes, const char *no), {
+                return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no), icon,
+                                            UTF8ToString(yes), UTF8ToString(no));
+            });
+
+// Writes the browser's preferred language ("de-DE") into `out`, at most `size` bytes.
+EM_JS(void, browser_language, (char *out, int size), {
+    const languages = navigator.languages || [];
+    stringToUTF8(languages[0] || navigator.language || "", out, size);
+});
+
+} // namespace
+
+extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    using namespace ausweg;
+    const std::optional<Style> style = decode_style(uType);
+    if (!style || lpText == nullptr)
+        return 0;
+    char language[32] = "";
+    browser_language(language, sizeof language);
+    const YesNoLabels labels = yes_no_labels(nullptr, nullptr, language);
+
+    const std::string text = safe_utf8_from_cp1252(lpText);
+    const std::string caption = safe_utf8_from_cp1252(lpCaption != nullptr ? lpCaption : "Error");
+    const auto ending =
+        static_cast<Ending>(show_web_box(text.c_str(), caption.c_str(), style->buttons == Buttons::YesNo,
+                                         static_cast<int>(style->icon), labels.yes, labels.no));
+    // The page keeps a question open against Escape itself; anything else it could
+    // not show counts as a failure.
+    return result_for(style->buttons, ending).value_or(0);
+}

@@ -1,0 +1,299 @@
+"""The program's web page in a real headless Chromium, driven through the DevTools
+protocol as a person would use it: keys, clicks, the page's language.
+
+    browser.py PAGE CASE [ARTEFACT_FOLDER]
+
+Runs one case (see CASES) and fails with what went wrong."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import websocket
+
+# The eleven dialogs: caption, text, Yes/No, icon kind.
+DIALOGS = {
+    1: ("ERROR", "Es ist ein unbekanter fehler aufgetreten:\nDer Auftrag wurde ausgefürt", False, "error"),
+    2: ("Frage", "Meinst du wirklich das du so leicht davon kommst?", True, "question"),
+    3: ("Frage", "Bist du dir ganz sicher?", True, "error"),
+    4: ("Aussage", "Dann stell ich dir die Frage nochmal:", False, "information"),
+    5: ("Aussage", "Höchstens in deinen künsten träumen!!", False, "information"),
+    6: ("mit bösem Gelächter untermalte Aussage.",
+        "Da hast du verdammtnochmal recht,\nEs wird sehr schwer für dich werden hir wider rauszukommen!!\n"
+        "Viel Spaß dann noch!!", False, "warning"),
+    7: ("Frage", "WAAS WILLST DU TUN????", False, "question"),
+    8: ("Aussage", "Nein OK wird hir nicht getahen.", False, "information"),
+    9: ("Frage", "Alles klar?", True, "question"),
+    10: ("Frage", "Bist du dir sicher?", True, "question"),
+    11: ("Aussage", "Ok jetzt reichts mir bye bye!", False, "information"),
+}
+
+# Keys as the DevTools protocol types them: key, code, key code, text.
+KEYS = {
+    "Enter": ("Enter", "Enter", 13, "\r"), " ": (" ", "Space", 32, " "), "Tab": ("Tab", "Tab", 9, ""),
+    "Escape": ("Escape", "Escape", 27, ""), "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""), "y": ("y", "KeyY", 89, "y"), "j": ("j", "KeyJ", 74, "j"),
+    "n": ("n", "KeyN", 78, "n"),
+}
+
+# What the open box shows, read from the page.
+READ_BOX = """(() => {
+  const box = document.querySelector("dialog.box[open]");
+  if (!box) return null;
+  const name = document.getElementById(box.getAttribute("aria-labelledby"));
+  const description = document.getElementById(box.getAttribute("aria-describedby"));
+  const buttons = [...box.querySelectorAll("button")];
+  return {id: box.getAttribute("aria-labelledby"), role: box.getAttribute("role"), caption: name && name.textContent,
+          text: description && description.textContent, kind: box.dataset.kind,
+          buttons: buttons.map(b => b.textContent), focus: buttons.indexOf(document.activeElement),
+          closeButtons: box.querySelectorAll("[aria-label=Close], .close").length};
+})()"""
+
+
+class Page:
+    """A headless Chromium showing one page, closed with the object."""
+
+    def __init__(self, url, language="en-US", width=800, height=600):
+        self.home = tempfile.mkdtemp(prefix="ausweg-chromium-")
+        args = [shutil.which("chromium") or "chromium", "--headless=new", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--remote-debugging-port=0", f"--user-data-dir={self.home}/profile", f"--accept-lang={language}",
+                f"--lang={language}", f"--window-size={width},{height}", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        env = dict(os.environ, HOME=self.home)
+        self.browser = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.next_id = 0
+        self.events = []
+        try:
+            port_file = os.path.join(self.home, "profile", "DevToolsActivePort")
+            end = time.monotonic() + 20
+            while not os.path.exists(port_file) or not open(port_file).read().strip():
+                if time.monotonic() > end:
+                    raise RuntimeError("chromium did not start")
+                time.sleep(0.05)
+            port = open(port_file).read().split()[0]
+            targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json"))
+            page = next(t for t in targets if t["type"] == "page")
+            self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=20)
+            self.call("Network.enable")
+            self.call("Page.enable")
+            self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                      mobile=width < 500)
+            self.url = url
+            self.call("Page.navigate", url=url)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        self.browser.kill()
+        self.browser.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            message["received"] = time.perf_counter()
+            self.events.append(message)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        return result.get("result", {}).get("value")
+
+    def wait(self, expression, what, timeout=5.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.01)
+        raise AssertionError(f"timed out waiting for {what}")
+
+    def key(self, name, shift=False):
+        key, code, number, text = KEYS[name]
+        common = dict(key=key, code=code, windowsVirtualKeyCode=number, modifiers=8 if shift else 0)
+        self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+    def click(self, selector):
+        box = self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
+                            ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+
+
+def expect(holds, what):
+    if not holds:
+        raise AssertionError(what)
+
+
+class Run:
+    """Plays boxes on a page, checking each against the dialog table."""
+
+    def __init__(self, page, yes="Yes", no="No"):
+        self.page, self.yes, self.no = page, yes, no
+        self.last = None
+        self.count = 0
+
+    def expect_box(self, number):
+        box = self.page.wait(f"(() => {{ const b = {READ_BOX}; return b && b.id !== {json.dumps(self.last)} && b; }})()",
+                             f"dialog {number} after {self.count} boxes")
+        caption, text, yes_no, kind = DIALOGS[number]
+        expect(box["caption"] == caption, f"dialog {number}: caption {box['caption']!r}")
+        expect(box["text"] == text, f"dialog {number}: text {box['text']!r}")
+        expect(box["kind"] == kind, f"dialog {number}: icon {box['kind']!r}, not {kind}")
+        expect(box["role"] == "alertdialog", f"dialog {number}: role {box['role']!r}")
+        expect(box["buttons"] == ([self.yes, self.no] if yes_no else ["OK"]), f"dialog {number}: {box['buttons']!r}")
+        expect(box["focus"] == 0, f"dialog {number}: the first button is not focused")
+        expect(box["closeButtons"] == 0, f"dialog {number} has a close button")
+        self.last = box["id"]
+        self.count += 1
+        return box
+
+    def answer(self, number, *keys):
+        self.expect_box(number)
+        for key in keys:
+            if key.startswith("click:"):
+                self.page.click(f"dialog.box[open] button:nth-of-type({key[6:]})")
+            elif key == "ShiftTab":
+                self.page.key("Tab", shift=True)
+            else:
+                self.page.key(key)
+
+    def play(self, steps):
+        for number, *keys in steps:
+            self.answer(number, *keys)
+
+    def expect_end(self, status):
+        self.page.wait("document.body.dataset.exitStatus !== undefined", "the end of the program")
+        shown = self.page.evaluate("document.body.dataset.exitStatus")
+        expect(shown == str(status), f"exit status {shown}, not {status}")
+        expect(self.page.evaluate("document.querySelector('dialog.box[open]') === null"), "a box is still open")
+
+
+def closing(*answers):
+    steps = [(6, "Enter"), (7, "Enter"), (8, " "), (9, "n")]
+    steps += [(10, answers[i % len(answers)]) for i in range(12)]
+    return steps + [(11, "Enter")]
+
+
+def shortest(page, artefacts):
+    run = Run(page)
+    run.play([(1, "Enter"), (2, "n"), (3, "y")] + closing("Enter", "j", "click:2", " ", "click:1", "n"))
+    run.expect_end(1)
+    expect("exit status 1" in page.evaluate("document.body.innerText"), "the status is not shown")
+    page.click("main.ended button")
+    Run(page).expect_box(1)
+
+
+def every_pass(page, artefacts):
+    run = Run(page)
+    run.play([(1, " "), (2, "y"), (3, "j"), (5, "Escape"),           # Yes, Yes
+              (2, "Enter"), (3, "Tab", "Enter"), (4, "Enter"),       # Yes, No
+              (2, "ArrowRight", "Enter"), (3, "n"), (4, "click:1"),  # No, No
+              (2, "Tab", " "), (3, "ArrowRight", "ArrowLeft", "Enter")] + closing("y"))
+    run.expect_end(1)
+
+
+def escape(page, artefacts):
+    run = Run(page)
+    run.answer(1, "Escape")  # an OK box: answered with OK, and no click before it
+    box = run.expect_box(2)
+    page.key("Escape")
+    page.key("Escape")
+    time.sleep(0.3)
+    now = page.evaluate(READ_BOX)
+    expect(now is not None and now["id"] == box["id"], "Escape closed the question")
+    expect(now["focus"] == 0, "Escape moved the focus")
+    page.key("n")
+    run.expect_box(3)
+
+
+def tab(page, artefacts):
+    run = Run(page)
+    run.answer(1, "Enter")
+    run.expect_box(2)
+    seen = []
+    for key in ("Tab", "Tab", "Tab", "ShiftTab", "ArrowRight", "ArrowRight", "ArrowLeft", "ArrowLeft"):
+        if key == "ShiftTab":
+            page.key("Tab", shift=True)
+        else:
+            page.key(key)
+        seen.append(page.evaluate(READ_BOX)["focus"])
+    expect(seen == [1, 0, 1, 0, 1, 1, 0, 0], f"focus went {seen}")
+    # A click on the text keeps the focus on a button: Enter still answers.
+    page.click("dialog.box[open] .text")
+    expect(page.evaluate(READ_BOX)["focus"] == 0, "a click on the text took the focus")
+
+
+def german(page, artefacts):
+    run = Run(page, "Ja", "Nein")
+    run.play([(1, "Enter"), (2, "j"), (3, "n"), (4, "Enter")])
+    run.expect_box(2)
+
+
+def network(page, artefacts):
+    Run(page).expect_box(1)
+    page.call("Runtime.evaluate", expression="1")
+    # The page, and its WebAssembly inlined in it as a data: URL; nothing else.
+    urls = [event["params"]["request"]["url"] for event in page.events
+            if event.get("method") == "Network.requestWillBeSent"]
+    outside = [url for url in urls if not url.startswith("data:")]
+    expect(outside == [page.url], f"the page asked for more than itself: {[url[:80] for url in outside]}")
+
+
+def screenshots(page, artefacts):
+    run = Run(page)
+    run.answer(1, "Enter")
+    run.expect_box(2)
+    time.sleep(0.2)
+    import base64
+    shot = page.call("Page.captureScreenshot", format="png")["data"]
+    with open(os.path.join(artefacts, f"web-question-{page.size}.png"), "wb") as file:
+        file.write(base64.b64decode(shot))
+    fits = page.evaluate("(() => { const r = document.querySelector('dialog.box[open]').getBoundingClientRect();"
+                         " return r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight; })()")
+    expect(fits, f"the box does not fit a {page.size} screen")
+
+
+CASES = {
+    "shortest": (shortest, {}),
+    "every_pass": (every_pass, {}),
+    "escape": (escape, {}),
+    "tab": (tab, {}),
+    "german": (german, {"language": "de-DE"}),
+    "network": (network, {}),
+    "screenshot_desktop": (screenshots, {"width": 800, "height": 600}),
+    "screenshot_phone": (screenshots, {"width": 360, "height": 740}),
+}
+
+
+def main():
+    page_file, case = sys.argv[1], sys.argv[2]
+    artefacts = sys.argv[3] if len(sys.argv) > 3 else tempfile.gettempdir()
+    test, options = CASES[case]
+    page = Page("file://" + os.path.abspath(page_file), **options)
+    page.size = f"{options.get('width', 800)}x{options.get('height', 600)}"
+    try:
+        test(page, artefacts)
+    except AssertionError as fault:
+        print(f"{case}: {fault}")
+        sys.exit(1)
+    finally:
+        page.close()
+
+
+if __name__ == "__main__":
+    main()
