@@ -43,6 +43,24 @@ inline std::vector<Step> shortest_run(const std::vector<std::vector<std::string>
     return join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}}, closing_steps(answers));
 }
 
+// A run through every kind of pass of the question loop, with every way of answering.
+inline std::vector<Step> every_kind_of_pass()
+{
+    return join({{"ERROR", {"Escape"}},
+                 {"Frage", {"y"}},
+                 {"Frage", {"j"}},
+                 {"Aussage", {"Return"}}, // Yes, Yes: dialog 5
+                 {"Frage", {"Return"}},
+                 {"Frage", {"Tab", "Return"}},
+                 {"Aussage", {"Escape"}}, // Yes, No: dialog 4
+                 {"Frage", {"n"}},
+                 {"Frage", {"n"}},
+                 {"Aussage", {"space"}}, // No, No: dialog 4
+                 {"Frage", {"Tab", "space"}},
+                 {"Frage", {"y"}}}, // No, Yes: the way out
+                closing_steps({{"y"}}));
+}
+
 // Answers box after box, each a new window that replaces the one before it; the
 // windows answered are added to `answered`.
 inline void play(const XDisplay &display, const std::vector<Step> &steps, std::vector<std::string> &answered)

@@ -40,15 +40,6 @@ std::string read_text(const std::string &path)
     return text;
 }
 
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 /*** How a dialog ends ***/
 
 TEST(DesktopEnding, MapsEveryWayADialogEndsToItsResult)
@@ -138,19 +129,7 @@ TEST_F(Desktop, ShortestRunOfTwentyBoxes)
 TEST_F(Desktop, EveryKindOfPass)
 {
     PtySession session(desktop_only());
-    play(join({{"ERROR", {"Escape"}},
-               {"Frage", {"y"}},
-               {"Frage", {"j"}},
-               {"Aussage", {"Return"}}, // Yes, Yes: dialog 5
-               {"Frage", {"Return"}},
-               {"Frage", {"Tab", "Return"}},
-               {"Aussage", {"Escape"}}, // Yes, No: dialog 4
-               {"Frage", {"n"}},
-               {"Frage", {"n"}},
-               {"Aussage", {"space"}}, // No, No: dialog 4
-               {"Frage", {"Tab", "space"}},
-               {"Frage", {"y"}}}, // No, Yes: the way out
-              closing_steps({{"y"}})));
+    play(every_kind_of_pass());
     if (HasFatalFailure())
         return;
     expect_exit(session, 1);
@@ -245,15 +224,7 @@ class WindowManager : public Desktop {
     {
         std::vector<std::string> known;
         for (const Step &step : steps) {
-            std::string id;
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
-            while (id.empty() && std::chrono::steady_clock::now() < deadline) {
-                for (const std::string &window : display.framed_windows(step.caption)) {
-                    if (std::find(known.begin(), known.end(), window) == known.end())
-                        id = window;
-                }
-                std::this_thread::sleep_for(20ms);
-            }
+            const std::string id = box(step.caption, known);
             ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << known.size();
             for (int i = 0; i < 100 && display.focused() != id; ++i)
                 std::this_thread::sleep_for(20ms);
@@ -401,19 +372,7 @@ TEST_F(Wayland, PlaysEveryKindOfPassToExitStatusOne)
 {
     const std::vector<Step> runs[] = {
         shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}),
-        join({{"ERROR", {"space"}},
-              {"Frage", {"y"}},
-              {"Frage", {"j"}},
-              {"Aussage", {"Return"}}, // Yes, Yes: dialog 5
-              {"Frage", {"Return"}},
-              {"Frage", {"Tab", "Return"}},
-              {"Aussage", {"Escape"}}, // Yes, No: dialog 4
-              {"Frage", {"n"}},
-              {"Frage", {"n"}},
-              {"Aussage", {"space"}}, // No, No: dialog 4
-              {"Frage", {"Tab", "space"}},
-              {"Frage", {"y"}}}, // No, Yes: the way out
-             closing_steps({{"y"}})),
+        every_kind_of_pass(),
     };
     for (const std::vector<Step> &run : runs) {
         answered.clear();

@@ -59,6 +59,15 @@ std::string run_program(const std::vector<std::string> &argv, const std::vector<
     return out;
 }
 
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 bool have_program(const char *name)
 {
     int status = -1;
@@ -119,12 +128,12 @@ std::string XDisplay::xdotool(std::vector<std::string> args) const
     return run_program(args, {env()});
 }
 
-std::vector<std::string> XDisplay::windows(const std::string &title) const
+std::vector<std::string> XDisplay::titled(const std::vector<std::string> &ids, const std::string &title) const
 {
     // Titles are compared as the window manager reads them (UTF-8), not as xdotool's
     // pattern matching sees the legacy WM_NAME, which may lack the umlauts.
     std::vector<std::string> matching;
-    for (const std::string &id : all_windows()) {
+    for (const std::string &id : ids) {
         std::string name = xdotool({"getwindowname", id});
         if (!name.empty() && name.back() == '\n')
             name.pop_back();
@@ -132,6 +141,11 @@ std::vector<std::string> XDisplay::windows(const std::string &title) const
             matching.push_back(id);
     }
     return matching;
+}
+
+std::vector<std::string> XDisplay::windows(const std::string &title) const
+{
+    return titled(all_windows(), title);
 }
 
 std::vector<std::string> XDisplay::all_windows() const
@@ -199,15 +213,7 @@ std::string XDisplay::focused() const
 
 std::vector<std::string> XDisplay::framed_windows(const std::string &title) const
 {
-    std::vector<std::string> matching;
-    for (const std::string &id : search(".")) {
-        std::string name = xdotool({"getwindowname", id});
-        if (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        if (name == title)
-            matching.push_back(id);
-    }
-    return matching;
+    return titled(search("."), title);
 }
 
 std::string XDisplay::property(const std::string &window, const std::string &name) const

@@ -12,6 +12,9 @@
 std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                         int *status = nullptr);
 
+// The lines of a text, without their line feeds.
+std::vector<std::string> lines_of(const std::string &text);
+
 // True when `name` is an executable on PATH.
 bool have_program(const char *name);
 
@@ -58,6 +61,8 @@ class XDisplay {
 
   private:
     std::string xdotool(std::vector<std::string> args) const;
+    // Those of the windows `ids` whose title is exactly `title`.
+    std::vector<std::string> titled(const std::vector<std::string> &ids, const std::string &title) const;
     std::vector<std::string> search(const std::string &pattern, std::vector<std::string> options = {}) const;
 
     pid_t pid_ = -1;
