@@ -2,6 +2,7 @@
 
 #include "box.h"
 #include "environment.h"
+#include "text.h"
 
 #include <windows.h>
 
@@ -47,6 +48,15 @@ std::optional<Style> decode_style(unsigned style)
         return std::nullopt;
     }
     return decoded;
+}
+
+std::optional<Box> requested_box(const char *text, const char *caption, unsigned style)
+{
+    const std::optional<Style> decoded = decode_style(style);
+    if (!decoded || text == nullptr)
+        return std::nullopt;
+    return Box{safe_utf8_from_cp1252(text), safe_utf8_from_cp1252(caption != nullptr ? caption : "Error"),
+               decoded->buttons, decoded->icon};
 }
 
 std::optional<int> result_for(Buttons buttons, Ending ending)

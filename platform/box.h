@@ -32,6 +32,11 @@ struct Box {
 // The button set and icon of a style value, or nothing when it holds any other bit.
 std::optional<Style> decode_style(unsigned style);
 
+// The box a MessageBoxA call asks for, its code page 1252 texts made safe UTF-8 and a
+// null caption shown as "Error"; nothing when the call asks for no box it can have
+// (a null text, an unknown style).
+std::optional<Box> requested_box(const char *text, const char *caption, unsigned style);
+
 // The result MessageBoxA returns when a box with these buttons ends this way: IDOK for
 // an OK box, IDYES or IDNO for a Yes/No box, 0 for a failure; nothing when the box
 // ignores that ending and stays on screen.
@@ -75,9 +80,8 @@ YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const cha
 YesNoLabels yes_no_labels();
 
 // A way of showing boxes. open() is called at most once per process, before the first
-// box;
-// when it returns false the next back end is tried. show() blocks until the box has
-// ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
+// box; when it returns false the next back end is tried. show() blocks until the box
+// has ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
 struct Backend {
     bool (*open)();
     int (*show)(const Box &box);

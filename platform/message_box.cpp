@@ -1,7 +1,6 @@
 // MessageBoxA: checks the request, then shows it with the first back end that works.
 
 #include "box.h"
-#include "text.h"
 
 #include <windows.h>
 
@@ -37,15 +36,12 @@ const Backend *choose_backend()
 extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     using namespace ausweg;
-    const std::optional<Style> style = decode_style(uType);
-    if (!style || lpText == nullptr)
+    const std::optional<Box> box = requested_box(lpText, lpCaption, uType);
+    if (!box)
         return 0;
 
     static const Backend *const backend = choose_backend();
     if (backend == nullptr)
         return 0;
-
-    const Box box{safe_utf8_from_cp1252(lpText), safe_utf8_from_cp1252(lpCaption != nullptr ? lpCaption : "Error"),
-                  style->buttons, style->icon};
-    return backend->show(box);
+    return backend->show(*box);
 }

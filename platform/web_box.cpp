@@ -3,7 +3,6 @@
 // goes on running, through Asyncify.
 
 #include "box.h"
-#include "text.h"
 
 #include <windows.h>
 
@@ -30,19 +29,17 @@ EM_JS(void, browser_language, (char *out, int size), {
 extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     using namespace ausweg;
-    const std::optional<Style> style = decode_style(uType);
-    if (!style || lpText == nullptr)
+    const std::optional<Box> box = requested_box(lpText, lpCaption, uType);
+    if (!box)
         return 0;
     char language[32] = "";
     browser_language(language, sizeof language);
     const YesNoLabels labels = yes_no_labels(nullptr, nullptr, language);
 
-    const std::string text = safe_utf8_from_cp1252(lpText);
-    const std::string caption = safe_utf8_from_cp1252(lpCaption != nullptr ? lpCaption : "Error");
     const auto ending =
-        static_cast<Ending>(show_web_box(text.c_str(), caption.c_str(), style->buttons == Buttons::YesNo,
-                                         static_cast<int>(style->icon), labels.yes, labels.no));
+        static_cast<Ending>(show_web_box(box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo,
+                                         static_cast<int>(box->icon), labels.yes, labels.no));
     // The page keeps a question open against Escape itself; anything else it could
     // not show counts as a failure.
-    return result_for(style->buttons, ending).value_or(0);
+    return result_for(box->buttons, ending).value_or(0);
 }
