@@ -10,7 +10,6 @@
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 

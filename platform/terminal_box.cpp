@@ -113,6 +113,7 @@ void draw_shadow(const BoxLayout &layout)
 // Paints the box on a cleared screen with button `focus` focused, the cursor on it.
 void draw(const BoxLayout &layout, Icon icon, const std::wstring &mark, int focus)
 {
+    define_pairs();
     last_cell_writable = layout.fits;
     erase();
     if (layout.shadow)
@@ -191,16 +192,10 @@ BoxContents contents_of(const Box &box)
     return contents;
 }
 
-bool open_terminal()
-{
-    return open_terminal_session();
-}
-
 int show_terminal_box(const Box &box)
 {
     if (terminal.lost)
         return 0;
-    define_pairs();
     const BoxContents contents = contents_of(box);
     BoxLayout layout = lay_out_box(contents, LINES, COLS);
     int focus = 0;
@@ -215,17 +210,22 @@ int show_terminal_box(const Box &box)
         // Keys are read byte by byte: a stray byte that is no character must not take
         // the key after it along, as decoding characters would.
         const int ch = wgetch(stdscr);
+        // Back from a suspension, or on a resized screen: the box laid out afresh.
+        bool new_screen = false;
         if (pending_signal == SIGTSTP) {
             pending_signal = 0;
             if (!suspend())
                 return 0;
-            define_pairs();
-            layout = lay_out_box(contents, LINES, COLS);
-            draw(layout, box.icon, contents.mark, focus);
-            continue;
+            new_screen = true;
         }
         if (pending_signal != 0)
             die_of(pending_signal);
+        if (new_screen || ch == KEY_RESIZE) {
+            layout = lay_out_box(contents, LINES, COLS);
+            clearok(curscr, TRUE);
+            draw(layout, box.icon, contents.mark, focus);
+            continue;
+        }
         if (ch == ERR) {
             if (terminal_lost(controlling_terminal())) {
                 // The terminal has hung up. Its SIGHUP may not have arrived yet: end
@@ -240,12 +240,6 @@ int show_terminal_box(const Box &box)
 
         std::optional<Ending> ending;
         const int before = focus;
-        if (ch == KEY_RESIZE) {
-            layout = lay_out_box(contents, LINES, COLS);
-            clearok(curscr, TRUE);
-            draw(layout, box.icon, contents.mark, focus);
-            continue;
-        }
         if (ch == KEY_MOUSE) {
             MEVENT event{};
             if (getmouse(&event) != OK)
@@ -272,6 +266,6 @@ int show_terminal_box(const Box &box)
 
 } // namespace
 
-const Backend terminal_backend{open_terminal, show_terminal_box};
+const Backend terminal_backend{open_terminal_session, show_terminal_box};
 
 } // namespace ausweg

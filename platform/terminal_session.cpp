@@ -27,6 +27,15 @@ void on_signal(int signal)
     pending_signal = signal;
 }
 
+// Has `signal` caught by on_signal.
+void catch_signal(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    (void)sigaction(signal, &action, nullptr);
+}
+
 // A stream of its own on a copy of `fd`, or null.
 FILE *open_stream(int fd, const char *mode)
 {
@@ -45,9 +54,6 @@ void close_streams()
         *stream = nullptr;
     }
 }
-
-// Leaves the terminal as it was found: screen contents, modes and cursor. Runs at exit.
-void restore_terminal();
 
 void start_colours()
 {
@@ -91,6 +97,7 @@ bool take_over(int fd, const char *term)
     return true;
 }
 
+// Leaves the terminal as it was found: screen contents, modes and cursor. Runs at exit.
 void restore_terminal()
 {
     if (terminal.screen == nullptr)
@@ -137,13 +144,10 @@ bool open_terminal_session()
         return false;
 
     // Signals the process was started to ignore (nohup, a background job) stay ignored.
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
     for (int signal : handled_signals) {
         struct sigaction previous {};
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-            (void)sigaction(signal, &action, nullptr);
+            catch_signal(signal);
     }
 
     if (!take_over(fd, term) || std::atexit(restore_terminal) != 0) {
@@ -160,10 +164,7 @@ bool suspend()
     // Stop as the shell asked; a shell that cannot stop us never delivers it.
     (void)std::signal(SIGTSTP, SIG_DFL);
     (void)std::raise(SIGTSTP);
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    (void)sigaction(SIGTSTP, &action, nullptr);
+    catch_signal(SIGTSTP);
     // Continued: a new screen, since resuming the old one would reset the palette.
     terminal.colour = false;
     if (!take_over(controlling_terminal(), std::getenv("TERM"))) {

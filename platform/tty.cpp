@@ -26,11 +26,16 @@ bool terminal_lost(int fd)
     return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+namespace {
+
+// True when the current terminal description has the string capability `name`.
 bool has_string_capability(const char *name)
 {
     const char *value = tigetstr(name);
     return value != nullptr && value != reinterpret_cast<const char *>(-1);
 }
+
+} // namespace
 
 bool addresses_cursor(const char *term, int fd)
 {

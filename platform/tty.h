@@ -16,9 +16,6 @@ bool terminal_lost(int fd);
 // screen; prints nothing when it is not.
 bool addresses_cursor(const char *term, int fd);
 
-// True when the current terminal description has the string capability `name`.
-bool has_string_capability(const char *name);
-
 } // namespace ausweg
 
 #endif

@@ -372,6 +372,12 @@ void PrintTo(const Size &size, std::ostream *os)
     *os << size.cols << "x" << size.rows;
 }
 
+// "20x6": columns by rows, as terminal sizes are said.
+std::string size_name(const ::testing::TestParamInfo<Size> &info)
+{
+    return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
+}
+
 class Sizes : public ::testing::TestWithParam<Size> {};
 
 TEST_P(Sizes, EveryBoxShowsItsWholeFrameAndItsButtonsWithTheFocus)
@@ -409,9 +415,7 @@ TEST_P(Sizes, EveryBoxShowsItsWholeFrameAndItsButtonsWithTheFocus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, Sizes, ::testing::Values(Size{6, 20}, Size{10, 40}, Size{8, 60}, Size{100, 300}),
-                         [](const ::testing::TestParamInfo<Size> &info) {
-                             return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
-                         });
+                         size_name);
 
 class TinySizes : public ::testing::TestWithParam<Size> {};
 
@@ -433,10 +437,7 @@ TEST_P(TinySizes, WriteNothingOutsideTheScreenAndStillTakeTheKeys)
     EXPECT_EQ(session.error_output(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, TinySizes, ::testing::Values(Size{1, 1}, Size{1, 2}, Size{2, 2}),
-                         [](const ::testing::TestParamInfo<Size> &info) {
-                             return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminal, TinySizes, ::testing::Values(Size{1, 1}, Size{1, 2}, Size{2, 2}), size_name);
 
 /*** Terminals that cannot address the cursor ***/
 
