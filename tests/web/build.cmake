@@ -3,7 +3,6 @@
 foreach(step configure build)
   if(step STREQUAL configure)
     set(command ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -DCMAKE_BUILD_TYPE=MinSizeRel
-                "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-Oz
                 -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
   else()
     set(command ${CMAKE_COMMAND} --build ${BINARY})
