@@ -34,8 +34,7 @@ using namespace desktop_driver;
 
 std::string read_text(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text = read_file(path);
     std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
 }

@@ -36,12 +36,6 @@ bool executable(const std::string &path)
     return access(path.c_str(), X_OK) == 0;
 }
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs a shell command; its standard output and error together, and its exit code.
 std::string shell(const std::string &command, int *status = nullptr)
 {

@@ -22,12 +22,6 @@ using namespace std::chrono_literals;
 
 const std::string exe = WINDOWS_EXE;
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string objdump_headers()
 {
     return run_program({"x86_64-w64-mingw32-objdump", "-p", exe}, {});

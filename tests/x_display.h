@@ -1,4 +1,5 @@
-// A virtual X display for the tests, and xdotool to use it as a person would.
+// A virtual X display for the tests, and xdotool to use it as a person would; and
+// the small helpers the tests share for running programs and reading files.
 #ifndef AUSWEG_TESTS_X_DISPLAY_H
 #define AUSWEG_TESTS_X_DISPLAY_H
 
@@ -11,6 +12,9 @@
 // Runs a program to its end and returns its standard output; `status` gets its exit code.
 std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                         int *status = nullptr);
+
+// The whole of a file, as bytes; empty when it cannot be read.
+std::string read_file(const std::string &path);
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> lines_of(const std::string &text);
