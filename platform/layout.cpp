@@ -142,7 +142,7 @@ std::wstring mark_cut(std::wstring line, int width)
         if (text_width(line) + 1 <= width)
             return line + ellipsis;
     }
-    return shorten(line + ellipsis + ellipsis, width);
+    return shorten(line + ellipsis, width); // too wide with its mark: cut it
 }
 
 } // namespace
