@@ -11,7 +11,7 @@ function(ausweg_gzip target input output)
 endfunction()
 
 install(TARGETS ausweg RUNTIME DESTINATION ${AUSWEG_INSTALL_GAMESDIR})
-if(AUSWEG_DESKTOP)
+if(TARGET ausweg_desktop)
   # A module is loaded, never run: no execute bits.
   install(TARGETS ausweg_desktop LIBRARY DESTINATION ${AUSWEG_INSTALL_MODULEDIR}
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -24,7 +24,7 @@ install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MAND
 
 # The menu entry starts the program with no terminal: only the desktop dialogs can
 # show it anything.
-if(AUSWEG_DESKTOP)
+if(TARGET ausweg_desktop)
   install(FILES data/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 install(FILES data/icons/ausweg.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

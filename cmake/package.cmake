@@ -19,7 +19,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
 set(CPACK_GENERATOR TGZ)
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND AUSWEG_DESKTOP)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TARGET ausweg_desktop)
   list(APPEND CPACK_GENERATOR DEB)
 endif()
 # The .tar.gz carries the licence at its top, beside the installed tree; Debian has it

@@ -1,6 +1,6 @@
 // MessageBoxA: checks the request, then shows it with the first back end that works.
 
-#include "box.h"
+#include "backend.h"
 
 #include <windows.h>
 

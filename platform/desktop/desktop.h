@@ -1,6 +1,5 @@
-// The desktop back end: message boxes as GTK 3 dialog windows. It lives in a module of
-// its own, loaded only when there is a display, so that a program on a terminal never
-// pays for loading GTK.
+// The inside of the desktop module: what its dialogs decide and how it keeps to its
+// display and buses. (Its entry points are in desktop_module.h.)
 #ifndef AUSWEG_DESKTOP_H
 #define AUSWEG_DESKTOP_H
 
@@ -25,16 +24,8 @@ void watch_display();
 
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up.
-void use_only_the_sessions_buses();
+void keep_the_bridge_out_without_a_bus();
 
 } // namespace ausweg
-
-// The module's entry points, with C types only. ausweg_desktop_open sets GTK up and
-// returns nonzero when a display could be opened; ausweg_desktop_show shows one box
-// (UTF-8 texts, Buttons and Icon as ints) and returns IDOK, IDYES, IDNO, or 0.
-extern "C" {
-int ausweg_desktop_open(void);
-int ausweg_desktop_show(const char *text, const char *caption, int buttons, int icon);
-}
 
 #endif

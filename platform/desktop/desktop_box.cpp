@@ -1,7 +1,9 @@
 // Message boxes as GTK 3 dialog windows.
 
 #include "desktop.h"
+#include "desktop_module.h"
 #include "keys.h"
+#include "marks.h"
 
 #include <gtk/gtk.h>
 
@@ -153,7 +155,7 @@ extern "C" {
 __attribute__((visibility("default"))) int ausweg_desktop_open(void)
 {
     g_log_set_handler("Gtk", G_LOG_LEVEL_MESSAGE, ausweg::filter_gtk_messages, nullptr);
-    ausweg::use_only_the_sessions_buses();
+    ausweg::keep_the_bridge_out_without_a_bus();
     if (!gtk_init_check(nullptr, nullptr))
         return 0;
     ausweg::watch_display();

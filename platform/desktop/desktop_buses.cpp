@@ -67,7 +67,7 @@ bool has_accessibility_bus()
 
 } // namespace
 
-void use_only_the_sessions_buses()
+void keep_the_bridge_out_without_a_bus()
 {
     // NO_AT_BRIDGE is the switch at-spi's bridge offers to stay out.
     if (!has_session_bus() && !has_accessibility_bus())

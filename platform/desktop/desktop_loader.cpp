@@ -1,8 +1,8 @@
 // The desktop back end as the program sees it: loads the GTK module when there is a
 // display, and hands it the boxes.
 
-#include "box.h"
-#include "desktop.h"
+#include "backend.h"
+#include "desktop_module.h"
 #include "environment.h"
 
 #include <dlfcn.h>

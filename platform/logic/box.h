@@ -1,5 +1,5 @@
-// What a message box is, apart from how it is shown, and the interface of the dialog
-// back ends that show it.
+// What a message box is, apart from how it is shown: its buttons, icon and endings,
+// the results they give, and the labels of its buttons.
 #ifndef AUSWEG_BOX_H
 #define AUSWEG_BOX_H
 
@@ -48,24 +48,6 @@ Ending button_ending(Buttons buttons, int index);
 // Number of buttons in a set.
 int button_count(Buttons buttons);
 
-// The mark that stands for an icon on a terminal, in ASCII: "(X)" error, "(?)"
-// question, "/!\" warning, "(i)" information, "" for none.
-const char *icon_mark(Icon icon);
-
-// The eight standard colours of a terminal, by their numbers there.
-enum class Colour { Black, Red, Green, Yellow, Blue, Magenta, Cyan, White };
-
-// The colours of an icon's mark on a terminal: a cell of the icon's colour with text
-// that reads on it, so that the mark reads on a light and on a dark screen alike.
-struct MarkColours {
-    Colour text;
-    Colour cell;
-};
-MarkColours mark_colours(Icon icon);
-
-// True when the icon comes with the platform's alert sound.
-bool rings_bell(Icon icon);
-
 // The labels of the Yes and No buttons in the user's language.
 struct YesNoLabels {
     const char *yes;
@@ -78,18 +60,6 @@ YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const cha
 
 // The same, from this process's environment.
 YesNoLabels yes_no_labels();
-
-// A way of showing boxes. open() is called at most once per process, before the first
-// box; when it returns false the next back end is tried. show() blocks until the box
-// has ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
-struct Backend {
-    bool (*open)();
-    int (*show)(const Box &box);
-};
-
-extern const Backend desktop_backend;
-extern const Backend terminal_backend;
-extern const Backend plain_backend;
 
 } // namespace ausweg
 

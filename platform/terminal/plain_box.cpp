@@ -1,7 +1,8 @@
 // Line-by-line boxes, for terminals that cannot address the cursor.
 
-#include "box.h"
+#include "backend.h"
 #include "keys.h"
+#include "marks.h"
 #include "text.h"
 #include "tty.h"
 

@@ -1,9 +1,10 @@
 // Full-screen boxes on the controlling terminal, drawn with ncursesw.
 
-#include "box.h"
+#include "backend.h"
 #include "curses_keys.h"
 #include "keys.h"
 #include "layout.h"
+#include "marks.h"
 #include "terminal_session.h"
 #include "text.h"
 #include "tty.h"

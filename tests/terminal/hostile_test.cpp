@@ -260,7 +260,7 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
                     "--error-exitcode=99",
                     "--leak-check=full",
                     "--errors-for-leak-kinds=definite",
-                    std::string("--suppressions=") + SOURCE_DIR + "/tests/valgrind.supp",
+                    std::string("--suppressions=") + SOURCE_DIR + "/tests/support/valgrind.supp",
                     "--log-file=" + log,
                     AUSWEG_BINARY};
     PtySession session(options);
@@ -291,7 +291,7 @@ TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
     options.env = {"TERM=tmux-256color", "LANG=C.UTF-8"};
     options.program = "/usr/bin/valgrind";
     options.args = {"--quiet", "--error-exitcode=99",
-                    std::string("--suppressions=") + SOURCE_DIR + "/tests/valgrind.supp", "--log-file=" + log,
+                    std::string("--suppressions=") + SOURCE_DIR + "/tests/support/valgrind.supp", "--log-file=" + log,
                     AUSWEG_BINARY};
     PtySession session(options);
     // The first box's bell: keys typed before the terminal is set up would be echoed.

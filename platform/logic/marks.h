@@ -1,0 +1,30 @@
+// What an icon brings beside its picture: its mark and the mark's colours on a
+// terminal, and whether it rings.
+#ifndef AUSWEG_MARKS_H
+#define AUSWEG_MARKS_H
+
+#include "box.h"
+
+namespace ausweg {
+
+// The mark that stands for an icon on a terminal, in ASCII: "(X)" error, "(?)"
+// question, "/!\" warning, "(i)" information, "" for none.
+const char *icon_mark(Icon icon);
+
+// The eight standard colours of a terminal, by their numbers there.
+enum class Colour { Black, Red, Green, Yellow, Blue, Magenta, Cyan, White };
+
+// The colours of an icon's mark on a terminal: a cell of the icon's colour with text
+// that reads on it, so that the mark reads on a light and on a dark screen alike.
+struct MarkColours {
+    Colour text;
+    Colour cell;
+};
+MarkColours mark_colours(Icon icon);
+
+// True when the icon comes with the platform's alert sound.
+bool rings_bell(Icon icon);
+
+} // namespace ausweg
+
+#endif

@@ -1,0 +1,125 @@
+// Keys: escape sequences read whole, keys pressed in a box, answers typed at the prompt.
+
+#include "keys.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace ausweg;
+
+TEST(EscapeSequence, ReadsKeySequencesWholeAndOnlyALoneEscapeIsEscape)
+{
+    using Verdict = EscapeSequence::Verdict;
+    constexpr int none = EscapeSequence::nothing;
+    const struct {
+        const char *name;
+        std::vector<int> following;
+        Verdict verdict; // after the last of them; all before ask for more
+    } rows[] = {
+        {"LoneEscape", {none}, Verdict::Escape},
+        {"TwoEscapes", {0x1B}, Verdict::EscapeAndAnother},
+        {"F5", {'[', '1', '5', '~'}, Verdict::Ignored},
+        {"CtrlRight", {'[', '1', ';', '5', 'C'}, Verdict::Ignored},
+        {"BracketedPaste", {'[', '2', '0', '0', '~'}, Verdict::Ignored},
+        {"CsiCutShort", {'[', '1', none}, Verdict::Ignored},
+        {"Ss3Key", {'O', 'Z'}, Verdict::Ignored},
+        {"AltO", {'O', none}, Verdict::Ignored},
+        {"AltX", {'x'}, Verdict::Ignored},
+        {"AltY", {'y'}, Verdict::Ignored},
+        {"CsiThenControl", {'[', '1', '\r'}, Verdict::Ignored},
+    };
+    for (const auto &row : rows) {
+        EscapeSequence sequence;
+        for (size_t i = 0; i + 1 < row.following.size(); ++i)
+            EXPECT_EQ(sequence.feed(row.following[i]), Verdict::More) << row.name << " byte " << i;
+        EXPECT_EQ(sequence.feed(row.following.back()), row.verdict) << row.name;
+    }
+
+    // Nothing is read without end.
+    EscapeSequence endless;
+    (void)endless.feed('[');
+    int read = 0;
+    while (endless.feed('1') == Verdict::More)
+        ASSERT_LT(++read, 100);
+}
+
+TEST(PressKey, MovesFocusAndEndsBoxes)
+{
+    const struct {
+        Buttons buttons;
+        int focus;
+        Key key;
+        int focus_after;
+        std::optional<Ending> ending;
+    } rows[] = {
+        {Buttons::YesNo, 0, Key::Enter, 0, Ending::Yes},     {Buttons::YesNo, 1, Key::Enter, 1, Ending::No},
+        {Buttons::YesNo, 0, Key::Space, 0, Ending::Yes},     {Buttons::YesNo, 1, Key::Space, 1, Ending::No},
+        {Buttons::YesNo, 0, Key::Right, 1, std::nullopt},    {Buttons::YesNo, 1, Key::Right, 1, std::nullopt},
+        {Buttons::YesNo, 1, Key::Left, 0, std::nullopt},     {Buttons::YesNo, 0, Key::Left, 0, std::nullopt},
+        {Buttons::YesNo, 0, Key::Tab, 1, std::nullopt},      {Buttons::YesNo, 1, Key::Tab, 0, std::nullopt},
+        {Buttons::YesNo, 0, Key::BackTab, 1, std::nullopt},  {Buttons::YesNo, 1, Key::BackTab, 0, std::nullopt},
+        {Buttons::YesNo, 1, Key::Yes, 1, Ending::Yes},       {Buttons::YesNo, 0, Key::No, 0, Ending::No},
+        {Buttons::YesNo, 0, Key::Escape, 0, Ending::Escape}, {Buttons::YesNo, 0, Key::Other, 0, std::nullopt},
+        {Buttons::Ok, 0, Key::Enter, 0, Ending::Ok},         {Buttons::Ok, 0, Key::Space, 0, Ending::Ok},
+        {Buttons::Ok, 0, Key::Tab, 0, std::nullopt},         {Buttons::Ok, 0, Key::Right, 0, std::nullopt},
+        {Buttons::Ok, 0, Key::BackTab, 0, std::nullopt},     {Buttons::Ok, 0, Key::Escape, 0, Ending::Escape},
+        {Buttons::Ok, 0, Key::Yes, 0, Ending::Yes},          {Buttons::Ok, 0, Key::Other, 0, std::nullopt},
+    };
+    for (const auto &row : rows) {
+        int focus = row.focus;
+        EXPECT_EQ(press_key(row.buttons, focus, row.key), row.ending)
+            << static_cast<int>(row.buttons) << " focus " << row.focus << " key " << static_cast<int>(row.key);
+        EXPECT_EQ(focus, row.focus_after);
+    }
+}
+
+TEST(PressKey, OnlyEverEndsABoxWithAButtonItHas)
+{
+    const Key keys[] = {Key::Enter,   Key::Space,  Key::Left, Key::Right, Key::Tab,
+                        Key::BackTab, Key::Escape, Key::Yes,  Key::No,    Key::Other};
+    for (Buttons buttons : {Buttons::Ok, Buttons::YesNo}) {
+        int focus = 0;
+        for (int round = 0; round < 50; ++round) {
+            for (Key key : keys) {
+                const std::optional<Ending> ending = press_key(buttons, focus, key);
+                ASSERT_GE(focus, 0);
+                ASSERT_LT(focus, button_count(buttons));
+                if (!ending)
+                    continue;
+                const std::optional<int> result = result_for(buttons, *ending);
+                if (buttons == Buttons::Ok)
+                    EXPECT_TRUE(!result || *result == IDOK);
+                else
+                    EXPECT_TRUE(!result || *result == IDYES || *result == IDNO);
+            }
+        }
+    }
+}
+
+TEST(LineEnding, ReadsAnswersTypedAtThePlainPrompt)
+{
+    const struct {
+        Buttons buttons;
+        const char *line;
+        std::optional<Ending> ending;
+    } rows[] = {
+        {Buttons::YesNo, "", Ending::Yes},       {Buttons::YesNo, "  \r", Ending::Yes},
+        {Buttons::YesNo, "y", Ending::Yes},      {Buttons::YesNo, "J", Ending::Yes},
+        {Buttons::YesNo, " ja ", Ending::Yes},   {Buttons::YesNo, "Yes", Ending::Yes},
+        {Buttons::YesNo, "n", Ending::No},       {Buttons::YesNo, "NEIN", Ending::No},
+        {Buttons::YesNo, "no", Ending::No},      {Buttons::YesNo, "\x1b", Ending::Escape},
+        {Buttons::YesNo, "maybe", std::nullopt}, {Buttons::YesNo, "yn", std::nullopt},
+        {Buttons::Ok, "", Ending::Ok},           {Buttons::Ok, "ok", Ending::Ok},
+        {Buttons::Ok, "OK", Ending::Ok},         {Buttons::Ok, "\x1b", Ending::Escape},
+        {Buttons::Ok, "y", Ending::Yes},         {Buttons::Ok, "what", std::nullopt},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(line_ending(row.buttons, row.line), row.ending) << '"' << row.line << '"';
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// A box laid out on a terminal screen of any size, and its text wrapped.
+
+#include "dialogs.h"
+#include "layout.h"
+#include "marks.h"
+#include "text.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ausweg;
+
+/*** A box on a terminal screen ***/
+
+// The box of a dialog as the terminal shows it, in a UTF-8 locale.
+BoxContents contents(int dialog, bool german = false)
+{
+    const dialogs::Dialog &d = dialogs::number(dialog);
+    const Icon icon = (d.style & 0xF0) == 0x10   ? Icon::Error
+                      : (d.style & 0xF0) == 0x20 ? Icon::Question
+                      : (d.style & 0xF0) == 0x30 ? Icon::Warning
+                                                 : Icon::Information;
+    const char *mark = icon_mark(icon);
+    BoxContents box{widen(d.caption_utf8), std::wstring(mark, mark + std::strlen(mark)), widen(d.text_utf8), {}, true};
+    if ((d.style & 0xF) == MB_YESNO)
+        box.labels = german ? std::vector<std::wstring>{L"Ja", L"Nein"} : std::vector<std::wstring>{L"Yes", L"No"};
+    else
+        box.labels = {L"OK"};
+    return box;
+}
+
+// The words of a text, in order.
+std::vector<std::wstring> words(const std::wstring &text)
+{
+    std::vector<std::wstring> out;
+    std::wstring word;
+    for (wchar_t ch : text + L" ") {
+        if (ch == L' ' || ch == L'\n') {
+            if (!word.empty())
+                out.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    return out;
+}
+
+// Checks what must hold of a box laid out on a screen it fits.
+void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int cols, const std::string &what)
+{
+    SCOPED_TRACE(what);
+    const int right = layout.left + layout.width - 1;
+    const int bottom = layout.top + layout.height - 1;
+    const int shadow = layout.shadow ? box_size::shadow : 0;
+    EXPECT_GE(layout.top, 0);
+    EXPECT_GE(layout.left, 0);
+    EXPECT_LT(bottom + shadow, rows) << "frame or shadow below the screen";
+    EXPECT_LT(right + shadow, cols) << "frame or shadow right of the screen";
+
+    // The caption in the top edge, the text inside, then a blank row and the buttons.
+    EXPECT_LE(layout.caption_at.col + text_width(layout.caption), right - 1) << "caption over the corner";
+    const int button_row = layout.buttons.at(0).row;
+    EXPECT_EQ(button_row, bottom - 1);
+    ASSERT_FALSE(layout.lines.empty());
+    EXPECT_GT(layout.text_at.row, layout.top);
+    EXPECT_LT(layout.text_at.row + static_cast<int>(layout.lines.size()), button_row) << "no blank row";
+    for (const std::wstring &line : layout.lines)
+        EXPECT_LE(layout.text_at.col + text_width(line), right - 1) << "a text line over the frame";
+    for (size_t i = 0; i < layout.faces.size(); ++i) {
+        EXPECT_EQ(layout.buttons[i].row, button_row);
+        EXPECT_GT(layout.buttons[i].col, layout.left);
+        EXPECT_LE(layout.buttons[i].col + text_width(layout.faces[i]), right) << "a button over the frame";
+    }
+
+    // The text's words in order, each whole unless longer than a line; "…" where cut.
+    const int room = right - layout.text_at.col;
+    std::vector<std::wstring> shown;
+    for (const std::wstring &line : layout.lines) {
+        for (const std::wstring &word : words(line))
+            shown.push_back(word);
+    }
+    const std::vector<std::wstring> all = words(box.text);
+    const bool cut = !layout.lines.back().empty() && layout.lines.back().back() == L'\u2026';
+    if (cut) {
+        shown.back().pop_back();
+        if (shown.back().empty())
+            shown.pop_back();
+    }
+    for (size_t i = 0, j = 0; i < shown.size() && j < all.size(); ++j) {
+        if (text_width(all[j]) > room) {
+            // Split over lines: its pieces, joined, are the word.
+            std::wstring pieces;
+            while (i < shown.size() && pieces.size() < all[j].size())
+                pieces += shown[i++];
+            EXPECT_TRUE(all[j].rfind(pieces, 0) == 0) << "a long word garbled";
+        } else {
+            const bool last = i + 1 == shown.size();
+            EXPECT_TRUE(shown[i] == all[j] || (cut && last && all[j].rfind(shown[i], 0) == 0)) << "a word split";
+            ++i;
+        }
+    }
+    if (!cut) {
+        std::wstring joined;
+        for (const std::wstring &line : layout.lines)
+            joined += line;
+        std::wstring text = box.text;
+        text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t ch) { return ch == L' ' || ch == L'\n'; }),
+                   text.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), L' '), joined.end());
+        EXPECT_EQ(joined, text) << "text lost without a mark";
+    }
+}
+
+TEST(LayOutBox, EveryBoxOnEveryScreenItFits)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const std::pair<int, int> screens[] = {{6, 20}, {10, 40}, {8, 60}, {5, 19}, {24, 80}, {100, 300}, {7, 25}};
+    for (const bool german : {false, true}) {
+        for (const auto &[rows, cols] : screens) {
+            for (const dialogs::Dialog &dialog : dialogs::all) {
+                const BoxContents box = contents(dialog.number, german);
+                const BoxLayout layout = lay_out_box(box, rows, cols);
+                const std::string what = "dialog " + std::to_string(dialog.number) + " on " + std::to_string(cols) +
+                                         "x" + std::to_string(rows) + (german ? " (German)" : "");
+                const int least = box.labels.size() == 2 ? (german ? 20 : 19) : 10;
+                EXPECT_EQ(layout.fits, rows >= 5 && cols >= least) << what;
+                if (layout.fits)
+                    expect_whole(box, layout, rows, cols, what);
+            }
+        }
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(LayOutBox, GivesWayInTheRightOrder)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const struct {
+        const char *name;
+        int dialog, rows, cols;
+        bool shadow;
+        int padding;    // columns between the frame and the mark
+        bool pad_row;   // a blank row above the text
+        bool cut;       // the text ends with "…"
+        bool shortened; // the caption ends with "…"
+    } rows[] = {
+        {"RoomyScreenShowsAll", 1, 24, 80, true, 2, true, false, false},
+        {"HugeScreenCentres", 6, 100, 300, true, 2, true, false, false},
+        {"NarrowScreenLosesShadowAndPadding", 2, 6, 20, false, 1, false, true, false},
+        {"LowScreenLosesThePadRowFirst", 1, 7, 80, true, 2, false, false, false},
+        {"LowerScreenLosesTheShadowNext", 6, 7, 80, false, 2, false, false, false},
+        {"LowestScreenCutsTheText", 6, 6, 80, false, 2, false, true, false},
+        {"LongCaptionShortened", 6, 24, 40, true, 2, true, false, true},
+    };
+    for (const auto &row : rows) {
+        const BoxLayout layout = lay_out_box(contents(row.dialog), row.rows, row.cols);
+        EXPECT_EQ(layout.shadow, row.shadow) << row.name;
+        EXPECT_EQ(layout.mark_at.col - layout.left - box_size::frame, row.padding) << row.name;
+        EXPECT_EQ(layout.text_at.row - layout.top - box_size::frame, row.pad_row ? 1 : 0) << row.name;
+        EXPECT_EQ(layout.lines.back().back() == L'\u2026', row.cut) << row.name;
+        EXPECT_EQ(layout.caption.find(L'\u2026') != std::wstring::npos, row.shortened) << row.name;
+        EXPECT_LE(std::abs(layout.left - (row.cols - layout.left - layout.width)), 1) << row.name << ": not centred";
+        EXPECT_LE(std::abs(layout.top - (row.rows - layout.top - layout.height)), 1) << row.name << ": not centred";
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(LayOutBox, BelowTheMinimumKeepsTheMinimumFromTheCorner)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    for (const auto &[rows, cols] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{4, 80}}) {
+        const BoxLayout layout = lay_out_box(contents(2), rows, cols);
+        EXPECT_FALSE(layout.fits);
+        EXPECT_EQ(layout.top, rows < 5 ? 0 : layout.top);
+        EXPECT_EQ(layout.height, 5) << rows;
+        EXPECT_GE(layout.width, 19) << cols;
+        EXPECT_FALSE(layout.shadow);
+        EXPECT_EQ(layout.faces.size(), 2U);
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+/*** Layout ***/
+
+TEST(Wrap, BreaksAtLineFeedsThenSpaces)
+{
+    using Lines = std::vector<std::wstring>;
+    const struct {
+        const wchar_t *text;
+        int width;
+        Lines lines;
+    } rows[] = {
+        {L"", 10, {L""}},
+        {L"short", 10, {L"short"}},
+        {L"a\nb", 10, {L"a", L"b"}},
+        {L"a\n\nb", 10, {L"a", L"", L"b"}},
+        {L"one two three", 7, {L"one two", L"three"}},
+        {L"one two three", 8, {L"one two", L"three"}},
+        {L"one two three", 13, {L"one two three"}},
+        {L"one  two", 20, {L"one  two"}},
+        {L"one   two", 4, {L"one", L"two"}},
+        {L"abcdefghij", 4, {L"abcd", L"efgh", L"ij"}},
+        {L"ab abcdefghij", 4, {L"ab", L"abcd", L"efgh", L"ij"}},
+        {L"Höchstens träumen", 9, {L"Höchstens", L"träumen"}},
+        {L"x y", 0, {L"x", L"y"}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(wrap(row.text, row.width), row.lines) << "width " << row.width;
+}
+
+TEST(Wrap, NeverExceedsTheWidthForTheProgramsTexts)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    for (const dialogs::Dialog &dialog : dialogs::all) {
+        const std::wstring text = widen(dialog.text_utf8);
+        for (int width = 1; width <= 70; ++width) {
+            for (const std::wstring &line : wrap(text, width))
+                EXPECT_LE(text_width(line), width) << "dialog " << dialog.number;
+        }
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The icons' marks, their colours and which icons ring.
+
+#include "marks.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using namespace ausweg;
+
+TEST(RingsBell, ForErrorWarningAndInformationOnly)
+{
+    EXPECT_TRUE(rings_bell(Icon::Error));
+    EXPECT_TRUE(rings_bell(Icon::Warning));
+    EXPECT_TRUE(rings_bell(Icon::Information));
+    EXPECT_FALSE(rings_bell(Icon::Question));
+    EXPECT_FALSE(rings_bell(Icon::None));
+}
+
+/*** Marks and keys on a terminal ***/
+
+// Relative luminance of an sRGB colour, and the contrast ratio of two (WCAG 2).
+double luminance(const std::array<int, 3> &rgb)
+{
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (size_t i = 0; i < 3; ++i) {
+        const double c = rgb[i] / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(const std::array<int, 3> &a, const std::array<int, 3> &b)
+{
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+TEST(MarkColours, ReadOnAnyBackgroundAndMarksDifferByShape)
+{
+    // The standard colours of xterm, read as text (4.5:1), and of the Linux console,
+    // whose dimmer colours still read as a mark (3:1).
+    const struct {
+        std::array<std::array<int, 3>, 8> colours;
+        double least;
+    } palettes[] = {
+        {{{{0, 0, 0},
+           {205, 0, 0},
+           {0, 205, 0},
+           {205, 205, 0},
+           {0, 0, 238},
+           {205, 0, 205},
+           {0, 205, 205},
+           {229, 229, 229}}},
+         4.5},
+        {{{{0, 0, 0},
+           {170, 0, 0},
+           {0, 170, 0},
+           {170, 85, 0},
+           {0, 0, 170},
+           {170, 0, 170},
+           {0, 170, 170},
+           {170, 170, 170}}},
+         3.0},
+    };
+    std::vector<std::string> marks;
+    for (Icon icon : {Icon::Error, Icon::Question, Icon::Warning, Icon::Information}) {
+        const MarkColours colours = mark_colours(icon);
+        EXPECT_NE(colours.text, colours.cell);
+        // Both colours are set, so the screen's own background does not matter.
+        for (const auto &palette : palettes) {
+            const double ratio = contrast(palette.colours[static_cast<size_t>(colours.text)],
+                                          palette.colours[static_cast<size_t>(colours.cell)]);
+            EXPECT_GE(ratio, palette.least) << icon_mark(icon);
+        }
+        marks.emplace_back(icon_mark(icon));
+    }
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(std::unique(marks.begin(), marks.end()), marks.end()) << "two icons share a mark";
+}
+
+} // namespace
