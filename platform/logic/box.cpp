@@ -1,4 +1,5 @@
-// Pure decisions about boxes: style decoding, results and button labels.
+// Pure decisions about boxes: the box a call asks for (its style decoded, its texts
+// converted), the result of each ending, the buttons and their labels.
 
 #include "box.h"
 #include "environment.h"

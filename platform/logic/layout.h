@@ -60,7 +60,8 @@ struct BoxLayout {
 // Lays a box out centred on a screen of `rows` × `cols`. The box's minimum is room for
 // the frame, one text line, the blank row and the button row: 5 rows, and the
 // buttons' width plus 4 columns. On a screen at or above it, everything lies on the
-// screen: when room is short the shadow goes first, then padding, then the text
+// screen: when room is short, across the screen the shadow goes first, then padding;
+// down it the blank row above the text goes first, then the shadow, then the text
 // lines that do not fit; the text is wrapped at spaces, only a word longer than a line
 // is split, and the caption is shortened. Below the minimum the box keeps its minimum
 // size from the top-left corner on, to be clipped by the screen.
