@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
 namespace ausweg {
@@ -35,14 +36,27 @@ std::string program_folder()
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
-// The module beside the program (a build tree) or where the install put it.
-void *load_module()
+// Says once on stderr why the module at `path` could not be used, from dlerror()'s
+// message, which may or may not start with the path itself.
+void report_unusable(const std::string &path)
+{
+    const char *error = dlerror();
+    std::string reason = error != nullptr ? error : "unknown error";
+    if (reason.compare(0, path.size() + 2, path + ": ") == 0)
+        reason.erase(0, path.size() + 2);
+    (void)std::fprintf(stderr, "ausweg: cannot load the desktop module: %s: %s\n", path.c_str(), reason.c_str());
+}
+
+// The module beside the program (a build tree) or where the install put it, and its
+// path in `path`; null when none loads, `path` then the one tried last.
+void *load_module(std::string &path)
 {
     const std::string folder = program_folder();
     if (folder.empty())
         return nullptr;
     for (const char *relative : {"ausweg-desktop.so", AUSWEG_MODULE_FROM_PROGRAM}) {
-        if (void *module = dlopen((folder + relative).c_str(), RTLD_NOW | RTLD_LOCAL))
+        path = folder + relative;
+        if (void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
             return module;
     }
     return nullptr;
@@ -52,12 +66,20 @@ bool open_desktop()
 {
     if (!has_display())
         return false;
-    void *module = load_module();
-    if (module == nullptr)
+    std::string path;
+    void *module = load_module(path);
+    OpenFunction open = nullptr;
+    if (module != nullptr) {
+        open = reinterpret_cast<OpenFunction>(dlsym(module, "ausweg_desktop_open"));
+        show_function = reinterpret_cast<ShowFunction>(dlsym(module, "ausweg_desktop_show"));
+    }
+    if (open == nullptr || show_function == nullptr) {
+        if (!path.empty())
+            report_unusable(path);
+        show_function = nullptr;
         return false;
-    const auto open = reinterpret_cast<OpenFunction>(dlsym(module, "ausweg_desktop_open"));
-    show_function = reinterpret_cast<ShowFunction>(dlsym(module, "ausweg_desktop_show"));
-    if (open == nullptr || show_function == nullptr || open() == 0) {
+    }
+    if (open() == 0) {
         // GTK stays loaded: a module that has set up GLib cannot be unloaded safely.
         show_function = nullptr;
         return false;
