@@ -56,8 +56,12 @@ std::optional<Box> requested_box(const char *text, const char *caption, unsigned
     const std::optional<Style> decoded = decode_style(style);
     if (!decoded || text == nullptr)
         return std::nullopt;
-    return Box{safe_utf8_from_cp1252(text), safe_utf8_from_cp1252(caption != nullptr ? caption : "Error"),
-               decoded->buttons, decoded->icon};
+    Box box;
+    box.text = safe_utf8_from_cp1252(text);
+    box.caption = safe_utf8_from_cp1252(caption != nullptr ? caption : "Error");
+    box.buttons = decoded->buttons;
+    box.icon = decoded->icon;
+    return box;
 }
 
 std::optional<int> result_for(Buttons buttons, Ending ending)
