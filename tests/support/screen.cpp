@@ -115,7 +115,7 @@ void Screen::put(char32_t ch)
     }
     cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_)] = ch;
     if (width == 2)
-        cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_ + 1)] = U'\0';
+        cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_) + 1] = U'\0';
     last_ = ch;
     col_ += width;
 }
