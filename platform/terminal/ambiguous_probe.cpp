@@ -22,7 +22,8 @@
 namespace ausweg {
 namespace {
 
-// The most bytes read while waiting for the answer: what curses can be given back.
+// The most bytes read while waiting for the answer: what curses can surely be given
+// back (ncurses holds 137).
 constexpr size_t most_typed_ahead = 128;
 
 // True when the locale's character data is for Chinese, Japanese or Korean text in UTF-8.

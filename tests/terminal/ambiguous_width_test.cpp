@@ -126,4 +126,18 @@ TEST(AmbiguousWidthProbe, KeepsKeysTypedBeforeTheAnswer)
     }
 }
 
+// More keys typed ahead than the wait for the answer reads: none is lost or reordered.
+TEST(AmbiguousWidthProbe, KeepsALongTypeAheadWhole)
+{
+    SessionOptions options;
+    options.env = {"TERM=xterm", "LANG=ja_JP.UTF-8"};
+    options.ambiguous_wide = true;
+    options.answers_cursor_report = false;
+    PtySession session(options);
+    // Tab moves nothing on the first box, an OK box; the keys that matter come first.
+    session.type(shortest_run_keys() + std::string(300, '\t'));
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
 } // namespace
