@@ -2,15 +2,37 @@
 
 #include "layout.h"
 
+#include "ambiguous_width.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <utility>
 
 namespace ausweg {
 
+namespace {
+
+bool ambiguous_counts_wide = false;
+
+} // namespace
+
+void set_ambiguous_wide(bool wide)
+{
+    ambiguous_counts_wide = wide;
+}
+
+bool ambiguous_wide()
+{
+    return ambiguous_counts_wide;
+}
+
 int column_width(wchar_t ch)
 {
-    const int width = wcwidth(ch);
+    // wcswidth, not wcwidth: the terminal back end puts its own wcwidth in front of the
+    // C library's, for curses, and that one asks here.
+    const int width = wcswidth(&ch, 1);
+    if (width == 1 && ambiguous_counts_wide && ambiguous_width(static_cast<char32_t>(ch)))
+        return 2;
     return width < 0 ? 1 : width;
 }
 
@@ -118,14 +140,14 @@ std::wstring shorten(std::wstring_view text, int width)
     std::wstring out;
     int used = 0;
     for (wchar_t ch : text) {
-        if (used + column_width(ch) > width - 1)
+        if (used + column_width(ch) > width - column_width(ellipsis))
             break;
         out += ch;
         used += column_width(ch);
     }
     while (!out.empty() && out.back() == L' ')
         out.pop_back();
-    return width >= 1 ? out + ellipsis : std::wstring();
+    return width >= column_width(ellipsis) ? out + ellipsis : std::wstring();
 }
 
 // A line that the rest of the text was cut from, marked with "…" within `width`
@@ -133,13 +155,14 @@ std::wstring shorten(std::wstring_view text, int width)
 // last characters.
 std::wstring mark_cut(std::wstring line, int width)
 {
-    if (text_width(line) + 2 <= width)
+    const int mark = column_width(ellipsis);
+    if (text_width(line) + 1 + mark <= width)
         return line + L' ' + ellipsis;
     for (size_t space = line.rfind(L' '); space != std::wstring::npos && space > 0; space = line.rfind(L' ')) {
         line.resize(space);
         while (!line.empty() && line.back() == L' ')
             line.pop_back();
-        if (text_width(line) + 1 <= width)
+        if (text_width(line) + mark <= width)
             return line + ellipsis;
     }
     return shorten(line + ellipsis, width); // too wide with its mark: cut it

@@ -8,8 +8,16 @@
 
 namespace ausweg {
 
-// Columns a character takes on a terminal: 0 for a combining mark, 2 for a wide one.
+// Columns a character takes on a terminal: 0 for a combining mark, 2 for a wide one,
+// and 2 for one of East Asian ambiguous width where the terminal draws those wide.
 int column_width(wchar_t ch);
+
+// Sets whether the terminal draws characters of East Asian ambiguous width (ü, ß, "…",
+// the box-drawing characters) in two columns; at first it does not.
+void set_ambiguous_wide(bool wide);
+
+// True when characters of East Asian ambiguous width count as two columns.
+bool ambiguous_wide();
 
 // Columns a string takes on a terminal.
 int text_width(std::wstring_view text);

@@ -83,22 +83,34 @@ int put(int y, int x, std::wstring_view text, attr_t attributes = A_NORMAL)
     return x;
 }
 
+// A cell of the frame: the terminal's line drawing `line`, or the ASCII `plain` where
+// the terminal draws ambiguous characters, and so line drawing, two columns wide.
+const cchar_t *frame_cell(const cchar_t *line, wchar_t plain)
+{
+    if (!ambiguous_wide())
+        return line;
+    static cchar_t cell; // curses copies it at once
+    const wchar_t one[2] = {plain, L'\0'};
+    setcchar(&cell, one, A_NORMAL, 0, nullptr);
+    return &cell;
+}
+
 void draw_frame(int top, int left, int height, int width)
 {
     const int bottom = top + height - 1;
     const int right = left + width - 1;
     for (int x = left + 1; x < right; ++x) {
-        put(top, x, WACS_HLINE);
-        put(bottom, x, WACS_HLINE);
+        put(top, x, frame_cell(WACS_HLINE, L'-'));
+        put(bottom, x, frame_cell(WACS_HLINE, L'-'));
     }
     for (int y = top + 1; y < bottom; ++y) {
-        put(y, left, WACS_VLINE);
-        put(y, right, WACS_VLINE);
+        put(y, left, frame_cell(WACS_VLINE, L'|'));
+        put(y, right, frame_cell(WACS_VLINE, L'|'));
     }
-    put(top, left, WACS_ULCORNER);
-    put(top, right, WACS_URCORNER);
-    put(bottom, left, WACS_LLCORNER);
-    put(bottom, right, WACS_LRCORNER);
+    put(top, left, frame_cell(WACS_ULCORNER, L'+'));
+    put(top, right, frame_cell(WACS_URCORNER, L'+'));
+    put(bottom, left, frame_cell(WACS_LLCORNER, L'+'));
+    put(bottom, right, frame_cell(WACS_LRCORNER, L'+'));
 }
 
 // A one-cell shadow right of and below the frame, in reverse video of the terminal's

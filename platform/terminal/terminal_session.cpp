@@ -2,6 +2,7 @@
 
 #include "terminal_session.h"
 
+#include "ambiguous_probe.h"
 #include "environment.h"
 #include "tty.h"
 
@@ -155,6 +156,7 @@ bool open_terminal_session()
         release_signals();
         return false;
     }
+    probe_ambiguous_width(fd);
     return true;
 }
 

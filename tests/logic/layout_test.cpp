@@ -125,19 +125,66 @@ TEST(LayOutBox, EveryBoxOnEveryScreenItFits)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
     const std::pair<int, int> screens[] = {{6, 20}, {10, 40}, {8, 60}, {5, 19}, {24, 80}, {100, 300}, {7, 25}};
-    for (const bool german : {false, true}) {
-        for (const auto &[rows, cols] : screens) {
-            for (const dialogs::Dialog &dialog : dialogs::all) {
-                const BoxContents box = contents(dialog.number, german);
-                const BoxLayout layout = lay_out_box(box, rows, cols);
-                const std::string what = "dialog " + std::to_string(dialog.number) + " on " + std::to_string(cols) +
-                                         "x" + std::to_string(rows) + (german ? " (German)" : "");
-                const int least = box.labels.size() == 2 ? (german ? 20 : 19) : 10;
-                EXPECT_EQ(layout.fits, rows >= 5 && cols >= least) << what;
-                if (layout.fits)
-                    expect_whole(box, layout, rows, cols, what);
+    for (const bool wide : {false, true}) {
+        set_ambiguous_wide(wide);
+        for (const bool german : {false, true}) {
+            for (const auto &[rows, cols] : screens) {
+                for (const dialogs::Dialog &dialog : dialogs::all) {
+                    const BoxContents box = contents(dialog.number, german);
+                    const BoxLayout layout = lay_out_box(box, rows, cols);
+                    const std::string what = "dialog " + std::to_string(dialog.number) + " on " + std::to_string(cols) +
+                                             "x" + std::to_string(rows) + (german ? " (German)" : "") +
+                                             (wide ? " (ambiguous wide)" : "");
+                    const int least = box.labels.size() == 2 ? (german ? 20 : 19) : 10;
+                    EXPECT_EQ(layout.fits, rows >= 5 && cols >= least) << what;
+                    if (layout.fits)
+                        expect_whole(box, layout, rows, cols, what);
+                }
             }
         }
+    }
+    set_ambiguous_wide(false);
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(LayOutBox, CountsAmbiguousCharactersAsTwoColumnsWhereTheTerminalDoes)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    BoxContents box{L"Spaß", L"(i)", L"Grüße…", {L"OK"}, false};
+    const BoxLayout narrow = lay_out_box(box, 24, 80);
+    set_ambiguous_wide(true);
+    const BoxLayout wide = lay_out_box(box, 24, 80);
+    set_ambiguous_wide(false);
+    // ü, ß and … take a column more each: the text line is three columns wider.
+    EXPECT_EQ(wide.width, narrow.width + 3);
+    EXPECT_EQ(wide.lines, narrow.lines);
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+/*** Columns ***/
+
+TEST(ColumnWidth, AmbiguousCharactersTakeTwoColumnsOnlyWhereTheTerminalSaysSo)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const struct {
+        wchar_t ch;
+        int narrow, wide;
+    } rows[] = {
+        {L'a', 1, 1},      {L'\u00FC', 1, 2}, // ü
+        {L'\u00E4', 1, 1},                    // ä is of neutral width
+        {L'\u00DF', 1, 2},                    // ß
+        {L'\u2026', 1, 2},                    // …
+        {L'\u2500', 1, 2},                    // ─
+        {L'\u201E', 1, 1},                    // „
+        {L'\u65E5', 2, 2},                    // 日
+        {L'\u0301', 0, 0},                    // a combining acute accent
+        {L'\uFFFD', 1, 2},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(column_width(row.ch), row.narrow) << static_cast<int>(row.ch);
+        set_ambiguous_wide(true);
+        EXPECT_EQ(column_width(row.ch), row.wide) << static_cast<int>(row.ch);
+        set_ambiguous_wide(false);
     }
     (void)std::setlocale(LC_CTYPE, "C");
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <clocale>
 #include <string>
 
@@ -49,6 +51,42 @@ TEST(DisplayText, KeepsLineBreaksAndDisarmsControlCharacters)
     };
     for (const auto &row : rows)
         EXPECT_EQ(safe_utf8_from_cp1252(row.in), row.out) << row.in;
+}
+
+// The C library's own conversion of one code page 1252 byte to UTF-8; empty when it
+// knows no character for the byte.
+std::string iconv_cp1252(unsigned char byte)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP1252");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return "(no CP1252 converter)";
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char *in_ptr = in;
+    char *out_ptr = out;
+    size_t in_left = 1;
+    size_t out_left = sizeof out;
+    const size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    iconv_close(cd);
+    return done == static_cast<size_t>(-1) ? std::string() : std::string(out, static_cast<size_t>(out_ptr - out));
+}
+
+TEST(DisplayText, AgreesWithTheCLibraryOnEveryPrintableByte)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<unsigned char>(value);
+        const std::string ours = safe_utf8_from_cp1252(std::string(1, static_cast<char>(byte)));
+        if (byte == '\t' || byte == '\n' || byte == '\r')
+            continue; // a space and line feeds, checked above
+        if (byte < 0x20 || byte == 0x7F) {
+            EXPECT_EQ(ours, replacement) << "control byte " << value;
+            continue;
+        }
+        const std::string theirs = iconv_cp1252(byte);
+        // A byte the C library knows no character for is unassigned: it shows as U+FFFD.
+        EXPECT_EQ(ours, theirs.empty() ? replacement : theirs) << "byte 0x" << std::hex << value;
+    }
 }
 
 TEST(ToCharset, TransliteratesWhatTheCharsetLacks)

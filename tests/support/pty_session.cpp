@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, options.cols)
 {
     screen_.has_alternate = options.alternate_screen;
+    screen_.ambiguous_wide = options.ambiguous_wide;
+    screen_.answers_cursor_report = options.answers_cursor_report;
     if (options.terminal) {
         winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.cols), 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
@@ -179,6 +181,12 @@ bool PtySession::pump(std::chrono::milliseconds timeout, bool until_exit)
         return false;
     output_.append(buffer, static_cast<size_t>(n));
     screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    if (!screen_.replies.empty()) {
+        // The terminal's answers, as the keyboard's bytes are, come in on the terminal.
+        if (write(master_, screen_.replies.data(), screen_.replies.size()) < 0)
+            fail("answering on the terminal");
+        screen_.replies.clear();
+    }
     return true;
 }
 

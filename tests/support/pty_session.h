@@ -34,6 +34,10 @@ struct SessionOptions {
     bool ignore_hangup = false;
     // False makes the terminal ignore the alternate screen, as GNU screen does.
     bool alternate_screen = true;
+    // True makes characters of ambiguous width take two columns, as xterm -cjk_width.
+    bool ambiguous_wide = false;
+    // False makes the terminal leave a cursor position request unanswered.
+    bool answers_cursor_report = true;
 };
 
 class PtySession {

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "ambiguous_width.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -103,7 +105,8 @@ void Screen::erase(int row, int from, int to)
 
 void Screen::put(char32_t ch)
 {
-    if (col_ >= cols_) {
+    const int width = ambiguous_wide && cols_ > 1 && ausweg::ambiguous_width(ch) ? 2 : 1;
+    if (col_ + width > cols_) {
         col_ = 0;
         if (++row_ >= rows_) {
             scroll_up();
@@ -111,8 +114,15 @@ void Screen::put(char32_t ch)
         }
     }
     cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_)] = ch;
+    if (width == 2)
+        cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_) + 1] = U'\0';
     last_ = ch;
-    ++col_;
+    col_ += width;
+}
+
+char32_t Screen::at(int row, int col) const
+{
+    return cells_.at(static_cast<size_t>(row)).at(static_cast<size_t>(col));
 }
 
 void Screen::set_mode(std::string_view params, bool on)
@@ -218,7 +228,17 @@ void Screen::csi(std::string_view params, char final)
     case 'r':
     case 't':
         return;
+    case 'n':
+        if (params != "6")
+            break;
+        if (answers_cursor_report)
+            replies += "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(std::min(col_, cols_ - 1) + 1) + "R";
+        return;
     default:
+        unknown.push_back(std::string("CSI ") + std::string(params) + final);
+        return;
+    }
+    if (final == 'n') {
         unknown.push_back(std::string("CSI ") + std::string(params) + final);
         return;
     }
@@ -315,8 +335,10 @@ void Screen::feed(std::string_view bytes)
 std::string Screen::row(int row) const
 {
     std::string out;
-    for (char32_t ch : cells_.at(static_cast<size_t>(row)))
-        out += utf8(ch);
+    for (char32_t ch : cells_.at(static_cast<size_t>(row))) {
+        if (ch != U'\0')
+            out += utf8(ch);
+    }
     return out;
 }
 

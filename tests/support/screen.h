@@ -39,6 +39,15 @@ class Screen {
     bool mouse = false;               // mouse reporting is on
     bool keypad = false;              // application cursor keys are on
     std::vector<std::string> unknown; // sequences this emulator does not know
+    // True makes this a terminal set up for East Asian text (xterm -cjk_width): a
+    // character of ambiguous width, line drawing included, takes two columns.
+    bool ambiguous_wide = false;
+    // False makes this a terminal that never answers a cursor position request.
+    bool answers_cursor_report = true;
+    // What the terminal answers the program, not yet sent.
+    std::string replies;
+    // The character in a cell: U'\0' in the second column of a two-column one.
+    char32_t at(int row, int col) const;
 
   private:
     void put(char32_t ch);
