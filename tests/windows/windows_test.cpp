@@ -101,14 +101,17 @@ PeLayout pe_layout(const std::string &bytes)
         return layout;
     const size_t pe = little_endian(bytes, 0x3c, 4);
     const size_t optional = pe + 24;
-    if (bytes.size() < optional + 112 + 6 * 8 || bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0 ||
+    // The data directories follow 112 bytes of the optional header, 8 bytes each.
+    const size_t directories = optional + 112;
+    const size_t directory_size = 8;
+    if (bytes.size() < directories + 6 * directory_size || bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0 ||
         little_endian(bytes, optional, 2) != 0x20b)
         return layout;
     layout.valid = true;
     layout.characteristics = static_cast<uint16_t>(little_endian(bytes, pe + 22, 2));
     layout.dll_characteristics = static_cast<uint16_t>(little_endian(bytes, optional + 70, 2));
     // Data directory 5 is the base relocation table.
-    const size_t relocations = optional + 112 + 5 * 8;
+    const size_t relocations = directories + 5 * directory_size;
     layout.relocations_rva = little_endian(bytes, relocations, 4);
     layout.relocations_size = little_endian(bytes, relocations + 4, 4);
     return layout;
