@@ -9,3 +9,6 @@ else()
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_COMPONENTS_ALL Unspecified licence)
 endif()
+
+# The same bytes from every build of the same source.
+include(${CMAKE_CURRENT_LIST_DIR}/cpack-reproducible.cmake)

@@ -6,4 +6,7 @@ set(CPACK_PACKAGE_VENDOR "the ausweg authors")
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+# The same bytes from every build (SOURCE_DATE_EPOCH), as the Linux packages.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-reproducible.cmake)
+set(CPACK_AUSWEG_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

@@ -33,3 +33,8 @@ extern "C" [[noreturn]] void ausweg_start()
     const int result = WinMain(GetModuleHandleA(nullptr), nullptr, command_tail(GetCommandLineA()), show);
     ExitProcess(static_cast<UINT>(result));
 }
+
+// One absolute address in the image, kept by the linker (-u): it gives the .exe a base
+// relocation table, without which Windows loads it at its preferred base every time
+// and address space layout randomisation never takes effect.
+extern "C" void (*const ausweg_start_address)() = ausweg_start;

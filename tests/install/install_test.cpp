@@ -337,6 +337,108 @@ TEST_F(DebianPackage, PassesLintian)
     EXPECT_EQ(report.find("W: "), std::string::npos) << report;
 }
 
+// The packaged binaries are built as Debian builds them and use the system's C++
+// runtime, not a copy of their own.
+TEST_F(DebianPackage, CarriesHardenedBinariesOnTheSystemsCppRuntime)
+{
+    EXPECT_NE(deb_field("Depends").find("libstdc++6"), std::string::npos) << deb_field("Depends");
+    char scratch[] = "/tmp/ausweg-deb-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    (void)shell("dpkg-deb -x " + deb + " " + root);
+    for (const char *binary : {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"}) {
+        const std::string path = root + binary;
+        const std::string dynamic = shell("readelf -d " + path);
+        EXPECT_NE(dynamic.find("[libstdc++.so.6]"), std::string::npos) << binary << ":\n" << dynamic;
+        EXPECT_NE(dynamic.find("BIND_NOW"), std::string::npos) << binary << ":\n" << dynamic;
+        EXPECT_NE(shell("readelf -lW " + path).find("GNU_RELRO"), std::string::npos) << binary;
+        EXPECT_NE(shell("readelf --dyn-syms -W " + path).find(" __stack_chk_fail"), std::string::npos)
+            << binary << " has no stack protector";
+        // A statically linked runtime would carry its own copy of the C++ exception machinery.
+        EXPECT_EQ(shell("readelf --dyn-syms -W " + path + " | grep -v ' UND ' | grep -c ' __cxa_throw'"), "0\n")
+            << binary << " carries its own C++ runtime";
+    }
+    EXPECT_NE(shell("readelf -h " + root + "/usr/games/ausweg").find("DYN (Position-Independent Executable"),
+              std::string::npos);
+    if (have_program("hardening-check")) {
+        // Control-flow protection reads "no" for anything linked against Debian 12's
+        // start-up files; the module's only copies are the C++ strings' own memcpy calls,
+        // into buffers whose size no compiler sees.
+        int status = -1;
+        const std::string report = shell("hardening-check --nocfprotection " + root + "/usr/games/ausweg " + root +
+                                             "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so",
+                                         &status);
+        std::string module;
+        for (const std::string &line : lines_of(report)) {
+            if (line.find("ausweg-desktop.so:") != std::string::npos)
+                module = line;
+            const bool allowed =
+                line.find("Control flow integrity: no") != std::string::npos ||
+                line.find("Position Independent Executable: no, regular shared library") != std::string::npos ||
+                (!module.empty() && line.find("Fortify Source functions: no") != std::string::npos);
+            EXPECT_TRUE(line.find(": no") == std::string::npos || allowed) << line << "\n" << report;
+        }
+    }
+    (void)shell("rm -rf " + root);
+}
+
+// The configured flags, as a distribution's CXXFLAGS and the option ask, on the
+// compile line of main.cpp in a fresh configuration.
+std::string compile_line(const std::string &cxxflags, const std::string &option)
+{
+    const std::string build = std::string(ARTEFACT_DIR) + "/flags-build";
+    (void)shell("rm -rf " + build);
+    (void)shell("env CXXFLAGS='" + cxxflags + "' '" CMAKE_COMMAND "' -S '" SOURCE_DIR "' -B " + build +
+                " -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DAUSWEG_DESKTOP=OFF "
+                "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON " +
+                option);
+    for (const std::string &line : lines_of(read_file(build + "/compile_commands.json")))
+        if (line.find("\"command\"") != std::string::npos && line.find("main.cpp") != std::string::npos)
+            return line + " ";
+    return "";
+}
+
+struct FlagsCase {
+    const char *name;
+    const char *cxxflags;
+    const char *option;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+// Our hardening flags are added only where the given flags do not set them, so that a
+// distribution's choice (here a higher fortify level, or no control-flow protection)
+// stands; the option leaves ours out.
+TEST(HardeningFlags, GiveWayToTheDistributionsAndToTheOption)
+{
+    const std::vector<FlagsCase> cases = {
+        {"none given",
+         "",
+         "",
+         {"-fstack-protector-strong ", "-Wformat ", "-Werror=format-security ", "-D_FORTIFY_SOURCE=2 ",
+          "-fstack-clash-protection ", "-fcf-protection ", "-fPIE "},
+         {}},
+        {"a distribution's",
+         "-D_FORTIFY_SOURCE=3 -fstack-protector-all -fcf-protection=none",
+         "",
+         {"-D_FORTIFY_SOURCE=3 ", "-fstack-protector-all ", "-fcf-protection=none ", "-Werror=format-security "},
+         {"-D_FORTIFY_SOURCE=2 ", "-fstack-protector-strong ", "-fcf-protection "}},
+        {"turned off",
+         "",
+         "-DAUSWEG_HARDENING=OFF",
+         {},
+         {"-fstack-protector-strong ", "-D_FORTIFY_SOURCE", "-fstack-clash-protection ", "-fcf-protection "}},
+    };
+    for (const FlagsCase &test : cases) {
+        const std::string line = compile_line(test.cxxflags, test.option);
+        ASSERT_FALSE(line.empty()) << test.name << ": no compile line for main.cpp";
+        for (const std::string &flag : test.present)
+            EXPECT_NE(line.find(flag), std::string::npos) << test.name << ": no " << flag << " in " << line;
+        for (const std::string &flag : test.absent)
+            EXPECT_EQ(line.find(flag), std::string::npos) << test.name << ": " << flag << " in " << line;
+    }
+}
+
 TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
 {
     const std::string tarball = packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz";

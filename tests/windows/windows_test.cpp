@@ -10,9 +10,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -44,22 +47,90 @@ TEST_F(WindowsExe, IsAWindowsGuiProgram)
     EXPECT_NE(objdump_headers().find("Subsystem\t\t00000002\t(Windows GUI)"), std::string::npos);
 }
 
-TEST_F(WindowsExe, ImportsOnlyFromTheSystemsOwnDlls)
+// The functions each DLL's part of objdump's import table lists, by DLL name.
+std::map<std::string, std::set<std::string>> imports(const std::string &headers)
 {
-    const std::string headers = objdump_headers();
-    const std::regex dll("DLL Name: (\\S+)");
-    std::vector<std::string> dlls;
-    for (auto it = std::sregex_iterator(headers.begin(), headers.end(), dll); it != std::sregex_iterator(); ++it)
-        dlls.push_back((*it)[1]);
-    ASSERT_FALSE(dlls.empty());
-    for (const std::string &name : dlls)
-        EXPECT_TRUE(name == "KERNEL32.dll" || name == "USER32.dll" || name == "msvcrt.dll") << name;
+    std::map<std::string, std::set<std::string>> found;
+    static const std::regex dll(R"(^\s*DLL Name: (\S+))");
+    static const std::regex function(R"(^\s*[0-9a-f]+\s+[0-9]+\s+(\w+)$)");
+    std::string current;
+    std::istringstream lines(headers.substr(0, headers.find("The Function Table")));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, dll))
+            current = match[1];
+        else if (!current.empty() && std::regex_search(line, match, function))
+            found[current].insert(match[1]);
+    }
+    return found;
+}
 
-    // MessageBoxA comes from USER32: it is listed in USER32's part of the import table.
-    const size_t user32 = headers.find("DLL Name: USER32.dll");
-    ASSERT_NE(user32, std::string::npos);
-    const size_t next = headers.find("DLL Name:", user32 + 1);
-    EXPECT_NE(headers.substr(user32, next - user32).find(" MessageBoxA"), std::string::npos);
+// Exactly the system's two DLLs, and from them only what the start-up and the boxes
+// call: a build that pulls in the C runtime, or anything else, shows here.
+TEST_F(WindowsExe, ImportsOnlyWhatTheStartUpAndTheBoxesCall)
+{
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"KERNEL32.dll", {"ExitProcess", "GetCommandLineA", "GetModuleHandleA", "GetStartupInfoA"}},
+        {"USER32.dll", {"MessageBoxA"}},
+    };
+    EXPECT_EQ(imports(objdump_headers()), expected);
+}
+
+// The fields of the PE headers that decide where Windows may load the image.
+struct PeLayout {
+    bool valid = false;
+    uint16_t characteristics = 0;
+    uint16_t dll_characteristics = 0;
+    uint32_t relocations_rva = 0;
+    uint32_t relocations_size = 0;
+};
+
+uint32_t little_endian(const std::string &bytes, size_t at, size_t size)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < size && at + i < bytes.size(); ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// Reads the COFF header and the PE32+ optional header of an image.
+PeLayout pe_layout(const std::string &bytes)
+{
+    PeLayout layout;
+    if (bytes.size() < 0x40 || bytes.compare(0, 2, "MZ") != 0)
+        return layout;
+    const size_t pe = little_endian(bytes, 0x3c, 4);
+    const size_t optional = pe + 24;
+    // The data directories follow 112 bytes of the optional header, 8 bytes each.
+    const size_t directories = optional + 112;
+    const size_t directory_size = 8;
+    if (bytes.size() < directories + 6 * directory_size || bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0 ||
+        little_endian(bytes, optional, 2) != 0x20b)
+        return layout;
+    layout.valid = true;
+    layout.characteristics = static_cast<uint16_t>(little_endian(bytes, pe + 22, 2));
+    layout.dll_characteristics = static_cast<uint16_t>(little_endian(bytes, optional + 70, 2));
+    // Data directory 5 is the base relocation table.
+    const size_t relocations = directories + 5 * directory_size;
+    layout.relocations_rva = little_endian(bytes, relocations, 4);
+    layout.relocations_size = little_endian(bytes, relocations + 4, 4);
+    return layout;
+}
+
+// Windows moves the image only when it may (DYNAMIC_BASE, anywhere in 64 bits with
+// HIGH_ENTROPY_VA) and can (a base relocation table, relocations not stripped); its
+// data is never executed (NX_COMPAT).
+TEST_F(WindowsExe, CanBeLoadedAtARandomBaseWithDataNeverExecuted)
+{
+    const PeLayout layout = pe_layout(read_file(exe));
+    ASSERT_TRUE(layout.valid) << "not a PE32+ image";
+    EXPECT_EQ(layout.characteristics & 0x0001, 0) << "IMAGE_FILE_RELOCS_STRIPPED";
+    EXPECT_EQ(layout.dll_characteristics & 0x0020, 0x0020) << "no HIGH_ENTROPY_VA";
+    EXPECT_EQ(layout.dll_characteristics & 0x0040, 0x0040) << "no DYNAMIC_BASE";
+    EXPECT_EQ(layout.dll_characteristics & 0x0100, 0x0100) << "no NX_COMPAT";
+    EXPECT_NE(layout.relocations_rva, 0U) << "no base relocation directory";
+    // One block: its 8-byte header and at least one entry.
+    EXPECT_GE(layout.relocations_size, 10U);
 }
 
 TEST_F(WindowsExe, FitsTheSizeBudget)
@@ -127,6 +198,39 @@ TEST_F(WindowsExe, BuildsToTheSameBytesEveryTime)
     const std::string again = read_file(WINDOWS_EXE_AGAIN);
     ASSERT_FALSE(again.empty()) << "no second build at " << WINDOWS_EXE_AGAIN;
     EXPECT_TRUE(read_file(exe) == again) << "two builds from the same source differ";
+}
+
+// Writes `content` to `path`; false when it cannot.
+bool write_file(const std::string &path, const std::string &content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    return static_cast<bool>(out);
+}
+
+// A changed manifest reaches the .exe in an incremental build, and the build goes back
+// to the same bytes when it is changed back. (The second build's tree is used, after its
+// bytes have been compared with the first's; it is left as it was.)
+TEST_F(WindowsExe, RebuildsItsResourcesWhenTheManifestChanges)
+{
+    const std::string tree = std::string(WINDOWS_DIR) + "-again";
+    const std::string manifest = tree + "/ausweg.manifest";
+    const std::string original = read_file(manifest);
+    const std::string before = read_file(exe);
+    ASSERT_NE(original.find("<description>ausweg</description>"), std::string::npos) << manifest;
+    std::string edited = original;
+    edited.replace(edited.find("<description>ausweg</description>"), 32, "<description>ausweg, edited</description>");
+    ASSERT_TRUE(write_file(manifest, edited));
+    int status = -1;
+    const std::string log = run_program({CMAKE_COMMAND, "--build", tree}, {}, &status);
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(read_file(tree + "/ausweg.exe").find("ausweg, edited"), std::string::npos)
+        << "the edited manifest did not reach the .exe:\n"
+        << log;
+    EXPECT_TRUE(write_file(manifest, original));
+    const std::string again = run_program({CMAKE_COMMAND, "--build", tree}, {}, &status);
+    EXPECT_EQ(status, 0) << again;
+    EXPECT_TRUE(read_file(tree + "/ausweg.exe") == before) << "changed back, the .exe differs from the first build";
 }
 
 /*** Under Wine ***/
