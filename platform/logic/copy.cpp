@@ -32,11 +32,11 @@ std::string without_mnemonic(std::string_view label)
 
 } // namespace
 
-std::string copied_box(std::string_view caption, std::string_view text, const std::vector<std::string> &labels,
+std::string copied_box(std::string_view caption, std::string_view text, std::initializer_list<std::string_view> labels,
                        std::string_view line_end)
 {
     std::string buttons;
-    for (const std::string &label : labels) {
+    for (const std::string_view label : labels) {
         if (!buttons.empty())
             buttons += "   ";
         buttons += without_mnemonic(label);

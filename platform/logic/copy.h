@@ -2,9 +2,9 @@
 #ifndef AUSWEG_COPY_H
 #define AUSWEG_COPY_H
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ausweg {
 
@@ -12,7 +12,7 @@ namespace ausweg {
 // the button labels three spaces apart, a dashed line; every line ended by
 // `line_end` (also each line break of the caption and text). A label's mnemonic
 // marks ("_Yes", and "__" for a plain underscore) are left out.
-std::string copied_box(std::string_view caption, std::string_view text, const std::vector<std::string> &labels,
+std::string copied_box(std::string_view caption, std::string_view text, std::initializer_list<std::string_view> labels,
                        std::string_view line_end);
 
 } // namespace ausweg
