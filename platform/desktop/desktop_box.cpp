@@ -1,5 +1,6 @@
 // Message boxes as GTK 3 dialog windows.
 
+#include "copy.h"
 #include "desktop.h"
 #include "desktop_module.h"
 #include "keys.h"
@@ -8,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+#include <string>
 
 namespace ausweg {
 
@@ -93,6 +95,19 @@ gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
     return TRUE;
 }
 
+// Copies the box for Ctrl+C, as the platform does, and hands it to a clipboard manager
+// where one runs, so that it outlives the program.
+gboolean copy_on_ctrl_c(GtkWidget *dialog, GdkEventKey *event, gpointer)
+{
+    const bool control = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == GDK_CONTROL_MASK;
+    if (!control || gdk_keyval_to_lower(event->keyval) != GDK_KEY_c)
+        return FALSE;
+    GtkClipboard *clipboard = gtk_widget_get_clipboard(dialog, GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, static_cast<const char *>(g_object_get_data(G_OBJECT(dialog), "copied")), -1);
+    gtk_clipboard_store(clipboard);
+    return TRUE;
+}
+
 // Rings the display's bell once the box is on screen, as the platform plays its sound.
 void ring_bell(GtkWidget *dialog, gpointer)
 {
@@ -130,10 +145,13 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     }
 
     GtkWidget *first = nullptr;
+    std::string copied;
     if (buttons == Buttons::Ok) {
+        copied = copied_box(caption, text, {g_dgettext("gtk30", "_OK")}, "\n");
         first = gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK);
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     } else {
+        copied = copied_box(caption, text, {g_dgettext("gtk30", "_Yes"), g_dgettext("gtk30", "_No")}, "\n");
         first = gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_Yes"), GTK_RESPONSE_YES);
         gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_No"), GTK_RESPONSE_NO);
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
@@ -141,6 +159,8 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
         g_signal_connect(dialog, "delete-event", G_CALLBACK(refuse_close), nullptr);
         g_signal_connect(dialog, "key-press-event", G_CALLBACK(on_key), nullptr);
     }
+    g_object_set_data_full(G_OBJECT(dialog), "copied", g_strdup(copied.c_str()), g_free);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(copy_on_ctrl_c), nullptr);
     gtk_widget_grab_focus(first);
     if (rings_bell(icon))
         g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);

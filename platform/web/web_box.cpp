@@ -3,25 +3,28 @@
 // goes on running, through Asyncify.
 
 #include "box.h"
+#include "copy.h"
 
 #include <windows.h>
 
 #include <emscripten.h>
 
+#include <string>
+
 namespace {
 
 // Shows one box and resolves once it is answered, with the Ending it was answered by
-// (Ok, Yes, No or Escape), or Failed when the page cannot show it.
-EM_ASYNC_JS(int, show_web_box,
-            (const char *text, const char *caption, int yes_no, int icon, const char *yes, const char *no), {
-                return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no), icon,
-                                            UTF8ToString(yes), UTF8ToString(no));
-            });
+// (Ok, Yes, No or Escape), or Failed when the page cannot show it; Ctrl+C copies `copied`.
+EM_ASYNC_JS(int, show_web_box, (const char *text, const char *caption, int yes_no, int icon, const char *copied), {
+    return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no), icon, UTF8ToString(copied));
+});
 
-// Writes the browser's preferred language ("de-DE") into `out`, at most `size` bytes.
-EM_JS(void, browser_language, (char *out, int size), {
-    const languages = navigator.languages || [];
-    stringToUTF8(languages[0] || navigator.language || "", out, size);
+// Writes the Yes and No labels the page shows, in the browser's language, into `yes`
+// and `no`, at most `size` bytes each.
+EM_JS(void, page_labels, (char *yes, char *no, int size), {
+    const labels = Module.labels();
+    stringToUTF8(labels[0], yes, size);
+    stringToUTF8(labels[1], no, size);
 });
 
 } // namespace
@@ -32,13 +35,15 @@ extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPC
     const std::optional<Box> box = requested_box(lpText, lpCaption, uType);
     if (!box)
         return 0;
-    char language[32] = "";
-    browser_language(language, sizeof language);
-    const YesNoLabels labels = yes_no_labels(nullptr, nullptr, language);
-
+    // What Ctrl+C copies, with the labels the page shows.
+    char yes[64] = "";
+    char no[64] = "";
+    page_labels(yes, no, sizeof yes);
+    const std::string copied = box->buttons == Buttons::Ok ? copied_box(box->caption, box->text, {"OK"}, "\n")
+                                                           : copied_box(box->caption, box->text, {yes, no}, "\n");
     const auto ending =
         static_cast<Ending>(show_web_box(box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo,
-                                         static_cast<int>(box->icon), labels.yes, labels.no));
+                                         static_cast<int>(box->icon), copied.c_str()));
     // The page keeps a question open against Escape itself; anything else it could
     // not show counts as a failure.
     return result_for(box->buttons, ending).value_or(0);

@@ -38,8 +38,12 @@ KEYS = {
     "Enter": ("Enter", "Enter", 13, "\r"), " ": (" ", "Space", 32, " "), "Tab": ("Tab", "Tab", 9, ""),
     "Escape": ("Escape", "Escape", 27, ""), "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
     "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""), "y": ("y", "KeyY", 89, "y"), "j": ("j", "KeyJ", 74, "j"),
-    "n": ("n", "KeyN", 78, "n"),
+    "n": ("n", "KeyN", 78, "n"), "Y": ("Y", "KeyY", 89, "Y"), "c": ("c", "KeyC", 67, "c"),
 }
+
+# How a screen reader names the icon of each kind, by the page's language.
+KIND_NAMES = {"en": {"error": "Error", "question": "Question", "warning": "Warning", "information": "Information"},
+              "de": {"error": "Fehler", "question": "Frage", "warning": "Warnung", "information": "Information"}}
 
 # What the open box shows, read from the page.
 READ_BOX = """(() => {
@@ -48,8 +52,12 @@ READ_BOX = """(() => {
   const name = document.getElementById(box.getAttribute("aria-labelledby"));
   const description = document.getElementById(box.getAttribute("aria-describedby"));
   const buttons = [...box.querySelectorAll("button")];
+  const icon = box.querySelector("svg");
   return {id: box.getAttribute("aria-labelledby"), role: box.getAttribute("role"), caption: name && name.textContent,
           text: description && description.textContent, kind: box.dataset.kind,
+          icon: icon && [icon.getAttribute("role"), icon.getAttribute("aria-label"), icon.getAttribute("aria-hidden"),
+                         icon.closest("[lang]").getAttribute("lang")],
+          textLang: description && description.closest("[lang]").getAttribute("lang"), labelLangs: buttons.map(b => b.lang),
           buttons: buttons.map(b => b.textContent), focus: buttons.indexOf(document.activeElement),
           closeButtons: box.querySelectorAll("[aria-label=Close], .close").length};
 })()"""
@@ -121,10 +129,11 @@ class Page:
             time.sleep(0.01)
         raise AssertionError(f"timed out waiting for {what}")
 
-    def key(self, name, shift=False):
-        key, code, number, text = KEYS[name]
-        common = dict(key=key, code=code, windowsVirtualKeyCode=number, modifiers=8 if shift else 0)
-        self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
+    def key(self, name, shift=False, control=False):
+        """Types a key of KEYS, or any one character as a keyboard of its language sends it."""
+        key, code, number, text = KEYS.get(name, (name, "", 0, name))
+        common = dict(key=key, code=code, windowsVirtualKeyCode=number, modifiers=(8 if shift else 0) | (2 if control else 0))
+        self.call("Input.dispatchKeyEvent", type="keyDown", text="" if control else text, **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
     def click(self, selector):
@@ -142,8 +151,8 @@ def expect(holds, what):
 class Run:
     """Plays boxes on a page, checking each against the dialog table."""
 
-    def __init__(self, page, yes="Yes", no="No"):
-        self.page, self.yes, self.no = page, yes, no
+    def __init__(self, page, yes="Yes", no="No", lang="en"):
+        self.page, self.yes, self.no, self.lang = page, yes, no, lang
         self.last = None
         self.count = 0
 
@@ -155,6 +164,12 @@ class Run:
         expect(box["text"] == text, f"dialog {number}: text {box['text']!r}")
         expect(box["kind"] == kind, f"dialog {number}: icon {box['kind']!r}, not {kind}")
         expect(box["role"] == "alertdialog", f"dialog {number}: role {box['role']!r}")
+        # The icon names its kind to a screen reader, in the page's language.
+        names = "de" if self.lang == "de" else "en"
+        expect(box["icon"] == ["img", KIND_NAMES[names][kind], None, names], f"dialog {number}: icon {box['icon']!r}")
+        expect(box["textLang"] == "de", f"dialog {number}: the text is read as {box['textLang']!r}")
+        expect(box["labelLangs"] == [self.lang] * len(box["buttons"]),
+               f"dialog {number}: the labels are read as {box['labelLangs']!r}")
         expect(box["buttons"] == ([self.yes, self.no] if yes_no else ["OK"]), f"dialog {number}: {box['buttons']!r}")
         expect(box["focus"] == 0, f"dialog {number}: the first button is not focused")
         expect(box["closeButtons"] == 0, f"dialog {number} has a close button")
@@ -176,11 +191,16 @@ class Run:
         for number, *keys in steps:
             self.answer(number, *keys)
 
-    def expect_end(self, status):
+    def expect_end(self, status, said, again):
+        """The end screen: the status, said in the page's language, read with its focused button."""
         self.page.wait("document.body.dataset.exitStatus !== undefined", "the end of the program")
         shown = self.page.evaluate("document.body.dataset.exitStatus")
         expect(shown == str(status), f"exit status {shown}, not {status}")
         expect(self.page.evaluate("document.querySelector('dialog.box[open]') === null"), "a box is still open")
+        end = self.page.evaluate("""(() => { const b = document.activeElement, n = b.closest("main");
+          const d = document.getElementById(b.getAttribute("aria-describedby"));
+          return [n && n.lang, b.textContent, d && d.textContent]; })()""")
+        expect(end == ["de" if said.startswith("ausweg hat") else "en", again, said], f"the end screen: {end!r}")
 
 
 def closing(*answers):
@@ -191,8 +211,8 @@ def closing(*answers):
 
 def shortest(page, artefacts):
     run = Run(page)
-    run.play([(1, "Enter"), (2, "n"), (3, "y")] + closing("Enter", "j", "click:2", " ", "click:1", "n"))
-    run.expect_end(1)
+    run.play([(1, "Enter"), (2, "n"), (3, "y")] + closing("Enter", "Y", "click:2", " ", "click:1", "n"))
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
     expect("exit status 1" in page.evaluate("document.body.innerText"), "the status is not shown")
     page.click("main.ended button")
     Run(page).expect_box(1)
@@ -200,11 +220,11 @@ def shortest(page, artefacts):
 
 def every_pass(page, artefacts):
     run = Run(page)
-    run.play([(1, " "), (2, "y"), (3, "j"), (5, "Escape"),           # Yes, Yes
+    run.play([(1, " "), (2, "y"), (3, "y"), (5, "Escape"),           # Yes, Yes
               (2, "Enter"), (3, "Tab", "Enter"), (4, "Enter"),       # Yes, No
               (2, "ArrowRight", "Enter"), (3, "n"), (4, "click:1"),  # No, No
               (2, "Tab", " "), (3, "ArrowRight", "ArrowLeft", "Enter")] + closing("y"))
-    run.expect_end(1)
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
 
 
 def escape(page, artefacts):
@@ -239,9 +259,85 @@ def tab(page, artefacts):
 
 
 def german(page, artefacts):
-    run = Run(page, "Ja", "Nein")
+    run = Run(page, "Ja", "Nein", "de")
     run.play([(1, "Enter"), (2, "j"), (3, "n"), (4, "Enter")])
     run.expect_box(2)
+
+
+def german_end(page, artefacts):
+    run = Run(page, "Ja", "Nein", "de")
+    run.play([(1, "Enter"), (2, "n"), (3, "j")] + closing("j", "n", "y"))
+    run.expect_end(1, "ausweg hat sich beendet, mit dem Status 1.", "Noch einmal")
+
+
+# By the browser's languages: the labels and their language, a letter that answers
+# Yes, one that answers No, and one that answers nothing.
+LANGUAGES = [
+    ("de-DE", ["Ja", "Nein"], "de", "j", "n", "o"),
+    ("fr-FR", ["Oui", "Non"], "fr", "o", "n", "j"),
+    ("es-ES", ["Sí", "No"], "es", "s", "n", "j"),
+    ("ja-JP", ["はい", "いいえ"], "ja", "ｙ", "ｎ", "j"),
+    ("ru-RU", ["Да", "Нет"], "ru", "д", "н", "j"),
+    ("he-IL", ["כן", "לא"], "he", "כ", "ל", "j"),
+    ("en-US", ["Yes", "No"], "en", "y", "n", "j"),
+    ("tlh", ["Yes", "No"], "en", "y", "n", "j"),               # a language no locale has
+    ("tlh,fr-CA,de", ["Oui", "Non"], "fr", "O", "N", "j"),      # the first known, by its language
+    ("fr-CH", ["Oui", "Non"], "fr-CH", "j", "n", "x"),          # a locale of its own
+    ("az-AZ", ["Hə", "Yox"], "az", "b", "y", "j"),             # y means No there
+]
+
+
+def languages(url):
+    for accept, labels, lang, yes, no, nothing in LANGUAGES:
+        page = Page(url, language=accept)
+        try:
+            run = Run(page, *labels, lang)
+            run.answer(1, "Enter")
+            box = run.expect_box(2)
+            page.key(nothing)
+            time.sleep(0.2)
+            expect(page.evaluate(READ_BOX)["id"] == box["id"], f"{accept}: {nothing!r} answered a question")
+            page.key(no)
+            run.answer(3, yes)
+            run.expect_box(6)
+        except AssertionError as fault:
+            raise AssertionError(f"{accept}: {fault}") from None
+        finally:
+            page.close()
+
+
+def copied(number, labels):
+    caption, text, _, _ = DIALOGS[number]
+    dashes = "-" * 27
+    return "\n".join([dashes, caption, dashes, text, dashes, "   ".join(labels), dashes, ""])
+
+
+def copy(page, artefacts):
+    """Ctrl+C copies the box, and the box stays."""
+    page.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    run = Run(page, "Ja", "Nein", "de")
+    for number, labels in ((1, ["OK"]), (2, ["Ja", "Nein"])):
+        box = run.expect_box(number)
+        page.key("c", control=True)
+        read = "navigator.clipboard.readText()"
+        result = page.call("Runtime.evaluate", expression=read, awaitPromise=True, userGesture=True)
+        expect(result.get("result", {}).get("value") == copied(number, labels),
+               f"dialog {number}: the clipboard holds {result!r}")
+        expect(page.evaluate(READ_BOX)["id"] == box["id"], f"dialog {number}: Ctrl+C answered it")
+        page.key("Enter")
+
+
+def reopen(page, artefacts):
+    """A box the browser closes without an answer comes back, with its focus."""
+    run = Run(page)
+    run.answer(1, "Enter")
+    box = run.expect_box(2)
+    page.key("ArrowRight")
+    page.evaluate("document.querySelector('dialog.box[open]').close()")
+    again = page.wait(f"(() => {{ const b = {READ_BOX}; return b && b.focus === 1 && b; }})()", "the box back")
+    expect(again["id"] == box["id"], "another box came instead")
+    page.key("Enter")
+    run.expect_box(3)
 
 
 def network(page, artefacts):
@@ -274,6 +370,10 @@ CASES = {
     "escape": (escape, {}),
     "tab": (tab, {}),
     "german": (german, {"language": "de-DE"}),
+    "german_end": (german_end, {"language": "de-DE"}),
+    "languages": (None, {}),
+    "copy": (copy, {"language": "de-DE"}),
+    "reopen": (reopen, {}),
     "network": (network, {}),
     "screenshot_desktop": (screenshots, {"width": 800, "height": 600}),
     "screenshot_phone": (screenshots, {"width": 360, "height": 740}),
@@ -284,6 +384,13 @@ def main():
     page_file, case = sys.argv[1], sys.argv[2]
     artefacts = sys.argv[3] if len(sys.argv) > 3 else tempfile.gettempdir()
     test, options = CASES[case]
+    if test is None:
+        try:
+            languages("file://" + os.path.abspath(page_file))
+        except AssertionError as fault:
+            print(f"{case}: {fault}")
+            sys.exit(1)
+        return
     page = Page("file://" + os.path.abspath(page_file), **options)
     page.size = f"{options.get('width', 800)}x{options.get('height', 600)}"
     try:
