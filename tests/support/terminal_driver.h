@@ -4,11 +4,10 @@
 #define AUSWEG_TESTS_TERMINAL_DRIVER_H
 
 #include "dialogs.h"
+#include "exit_status.h"
 #include "pty_session.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <csignal>
 #include <functional>
@@ -73,14 +72,6 @@ inline void expect_terminal_restored(PtySession &session)
     EXPECT_FALSE(screen.mouse) << "mouse reporting left on";
     EXPECT_FALSE(screen.keypad) << "application keypad left on";
     EXPECT_TRUE(screen.unknown.empty()) << "unexpected sequence " << screen.unknown.front();
-}
-
-inline void expect_exit(PtySession &session, int code)
-{
-    const std::optional<int> status = session.wait_exit();
-    ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
-    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), code);
 }
 
 struct Step {

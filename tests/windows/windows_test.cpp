@@ -2,6 +2,7 @@
 // virtual X display with every MessageBoxA call traced.
 
 #include "dialogs.h"
+#include "process.h"
 #include "pty_session.h"
 #include "x_display.h"
 
