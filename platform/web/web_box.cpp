@@ -3,6 +3,7 @@
 // goes on running, through Asyncify.
 
 #include "box.h"
+#include "marks.h"
 
 #include <windows.h>
 
@@ -11,11 +12,15 @@
 namespace {
 
 // Shows one box and resolves once it is answered, with the Ending it was answered by
-// (Ok, Yes, No or Escape), or Failed when the page cannot show it.
+// (Ok, Yes, No or Escape), or Failed when the page cannot show it. The page is told
+// the icon's kind by name, whether it rings, and the numbers of those endings.
 EM_ASYNC_JS(int, show_web_box,
-            (const char *text, const char *caption, int yes_no, int icon, const char *yes, const char *no), {
-                return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no), icon,
-                                            UTF8ToString(yes), UTF8ToString(no));
+            (const char *text, const char *caption, int yes_no, const char *kind, int rings, const char *yes_label,
+             const char *no_label, int ok, int yes, int no, int escape, int failed),
+            {
+                return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no),
+                                            UTF8ToString(kind), Boolean(rings), UTF8ToString(yes_label),
+                                            UTF8ToString(no_label), {ok, yes, no, escape, failed});
             });
 
 // Writes the browser's preferred language ("de-DE") into `out`, at most `size` bytes.
@@ -36,9 +41,10 @@ extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPC
     browser_language(language, sizeof language);
     const YesNoLabels labels = yes_no_labels(nullptr, nullptr, language);
 
-    const auto ending =
-        static_cast<Ending>(show_web_box(box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo,
-                                         static_cast<int>(box->icon), labels.yes, labels.no));
+    const auto ending = static_cast<Ending>(show_web_box(
+        box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo, icon_name(box->icon),
+        rings_bell(box->icon), labels.yes, labels.no, static_cast<int>(Ending::Ok), static_cast<int>(Ending::Yes),
+        static_cast<int>(Ending::No), static_cast<int>(Ending::Escape), static_cast<int>(Ending::Failed)));
     // The page keeps a question open against Escape itself; anything else it could
     // not show counts as a failure.
     return result_for(box->buttons, ending).value_or(0);
