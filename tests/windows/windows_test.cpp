@@ -67,7 +67,7 @@ TEST_F(WindowsExe, FitsTheSizeBudget)
 {
     struct stat info {};
     ASSERT_EQ(stat(exe.c_str(), &info), 0);
-    EXPECT_LE(info.st_size, 24 * 1024);
+    EXPECT_LE(info.st_size, EXE_BUDGET);
 }
 
 TEST_F(WindowsExe, CarriesTheProgramsIconAsPngImages)
