@@ -79,13 +79,26 @@ struct Step {
     std::string keys;
 };
 
+// The keys typed on a terminal for a key of the dialog table.
+inline std::string typed(const std::string &key)
+{
+    return key == "enter" ? enter : key == "space" ? " " : key;
+}
+
+// A run of the dialog table, with `answers` in turn where the player chooses.
+inline std::vector<Step> run(const std::string &name, const std::vector<std::string> &answers = {})
+{
+    std::vector<Step> steps;
+    for (const auto &[dialog, keys] : dialogs::keyed_run(name, answers, typed))
+        steps.push_back({dialog, keys});
+    return steps;
+}
+
+// From the taunting answer to the farewell, the twelve questions answered with
+// `answers` in turn.
 inline std::vector<Step> closing_steps(const std::vector<std::string> &answers)
 {
-    std::vector<Step> steps = {{6, enter}, {7, enter}, {8, " "}, {9, "n"}};
-    for (int i = 0; i < 12; ++i)
-        steps.push_back({10, answers[static_cast<size_t>(i) % answers.size()]});
-    steps.push_back({11, enter});
-    return steps;
+    return run("closing", answers);
 }
 
 inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
@@ -97,7 +110,7 @@ inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &t
 // The shortest run: No, then Yes, then the closing run answered with `answers` in turn.
 inline std::vector<Step> shortest_run(const std::vector<std::string> &answers = {"y"})
 {
-    return join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps(answers));
+    return join(run("opening"), closing_steps(answers));
 }
 
 // Plays `steps` box by box.
