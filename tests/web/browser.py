@@ -16,6 +16,7 @@ import urllib.request
 
 import websocket
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 import dialogs  # noqa: E402
 
