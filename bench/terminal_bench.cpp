@@ -1,6 +1,7 @@
 // The shortest conversation (20 boxes) through a pseudo-terminal, each box answered as
 // soon as it is drawn: ausweg against the same boxes played by a whiptail script.
 
+#include "dialogs.h"
 #include "pty_session.h"
 #include "report.h"
 
@@ -16,22 +17,28 @@ using Clock = std::chrono::steady_clock;
 // A piece of each box's text, in the order of the shortest run, and the keys that
 // answer it: Enter for OK or Yes, Tab and Enter for No.
 struct Box {
-    const char *text;
+    std::string text;
     const char *keys;
 };
 
+// The first four words of a text, which every box shows on one line.
+std::string first_words(const std::string &text)
+{
+    size_t end = 0;
+    for (int word = 0; word < 4 && end != std::string::npos; ++word)
+        end = text.find_first_of(" \n", end + 1);
+    return text.substr(0, end);
+}
+
 std::vector<Box> shortest_run()
 {
-    std::vector<Box> boxes = {{"Es ist ein unbekanter", "\r"},
-                              {"Meinst du wirklich", "\t\r"},
-                              {"Bist du dir ganz", "\r"},
-                              {"Da hast du verdammt", "\r"},
-                              {"WAAS WILLST DU TUN", "\r"},
-                              {"Nein OK wird hir", "\r"},
-                              {"Alles klar?", "\r"}};
-    for (int i = 0; i < 12; ++i)
-        boxes.push_back({"Bist du dir sicher?", "\r"});
-    boxes.push_back({"Ok jetzt reichts", "\r"});
+    std::vector<Box> boxes;
+    for (const char *run : {"opening", "closing"}) {
+        for (const auto &[dialog, keys] :
+             dialogs::keyed_run(run, std::vector<const char *>{"\r"},
+                                [](const std::string &key) { return key == "n" ? "\t\r" : "\r"; }))
+            boxes.push_back({first_words(dialogs::number(dialog).text_utf8), keys});
+    }
     return boxes;
 }
 
@@ -47,7 +54,7 @@ Measure play(const SessionOptions &options)
             [&](const Screen &) { return session.output().find(box.text, seen) != std::string::npos; },
             std::chrono::seconds(10));
         if (!shown) {
-            (void)std::fprintf(stderr, "terminal_bench: \"%s\" did not appear\n", box.text);
+            (void)std::fprintf(stderr, "terminal_bench: \"%s\" did not appear\n", box.text.c_str());
             return m;
         }
         if (m.first_box_ms < 0)

@@ -11,11 +11,16 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+for folder in ("web", "support"):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", folder))
 from browser import Page  # noqa: E402
+import dialogs  # noqa: E402
 
-# The shortest run's answers, box by box: No, then Yes, and Enter (or OK) for the rest.
-ANSWERS = ["ok", "no", "yes"] + ["ok"] * 17
+# The shortest run's answers, box by box: No where the table presses n, Yes where it
+# presses y, and Enter (or OK) for the rest.
+ANSWERS = [{"n": "no", "y": "yes"}.get(key, "ok")
+           for _, key in dialogs.run("opening") + dialogs.run("closing", ["ok"])]
 
 # Tells the driver of every box of ours the moment it is open.
 WATCH = """new MutationObserver(() => {

@@ -1,8 +1,25 @@
-// The icons' marks and colours on a terminal, and which icons ring.
+// The icons' names, their marks and colours on a terminal, and which icons ring.
 
 #include "marks.h"
 
 namespace ausweg {
+
+const char *icon_name(Icon icon)
+{
+    switch (icon) {
+    case Icon::Error:
+        return "error";
+    case Icon::Question:
+        return "question";
+    case Icon::Warning:
+        return "warning";
+    case Icon::Information:
+        return "information";
+    case Icon::None:
+        return "";
+    }
+    return "";
+}
 
 const char *icon_mark(Icon icon)
 {

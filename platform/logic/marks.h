@@ -1,11 +1,15 @@
-// What an icon brings beside its picture: its mark and the mark's colours on a
-// terminal, and whether it rings.
+// What an icon brings beside its picture: its name, its mark and the mark's colours
+// on a terminal, and whether it rings.
 #ifndef AUSWEG_MARKS_H
 #define AUSWEG_MARKS_H
 
 #include "box.h"
 
 namespace ausweg {
+
+// The name of an icon's kind: "error", "question", "warning", "information", "" for
+// none.
+const char *icon_name(Icon icon);
 
 // The mark that stands for an icon on a terminal, in ASCII: "(X)" error, "(?)"
 // question, "/!\" warning, "(i)" information, "" for none.

@@ -4,6 +4,7 @@
 
 #include "box.h"
 #include "copy.h"
+#include "marks.h"
 
 #include <windows.h>
 
@@ -14,10 +15,17 @@
 namespace {
 
 // Shows one box and resolves once it is answered, with the Ending it was answered by
-// (Ok, Yes, No or Escape), or Failed when the page cannot show it; Ctrl+C copies `copied`.
-EM_ASYNC_JS(int, show_web_box, (const char *text, const char *caption, int yes_no, int icon, const char *copied), {
-    return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no), icon, UTF8ToString(copied));
-});
+// (Ok, Yes, No or Escape), or Failed when the page cannot show it. The page is told
+// the icon's kind by name, whether it rings, what Ctrl+C copies, and the numbers of
+// those endings.
+EM_ASYNC_JS(int, show_web_box,
+            (const char *text, const char *caption, int yes_no, const char *kind, int rings, const char *copied, int ok,
+             int yes, int no, int escape, int failed),
+            {
+                return await Module.showBox(UTF8ToString(text), UTF8ToString(caption), Boolean(yes_no),
+                                            UTF8ToString(kind), Boolean(rings), UTF8ToString(copied),
+                                            {ok, yes, no, escape, failed});
+            });
 
 // Writes the Yes and No labels the page shows, in the browser's language, into `yes`
 // and `no`, at most `size` bytes each.
@@ -41,9 +49,10 @@ extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPC
     page_labels(yes, no, sizeof yes);
     const std::string copied = box->buttons == Buttons::Ok ? copied_box(box->caption, box->text, {"OK"}, "\n")
                                                            : copied_box(box->caption, box->text, {yes, no}, "\n");
-    const auto ending =
-        static_cast<Ending>(show_web_box(box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo,
-                                         static_cast<int>(box->icon), copied.c_str()));
+    const auto ending = static_cast<Ending>(
+        show_web_box(box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo, icon_name(box->icon),
+                     rings_bell(box->icon), copied.c_str(), static_cast<int>(Ending::Ok), static_cast<int>(Ending::Yes),
+                     static_cast<int>(Ending::No), static_cast<int>(Ending::Escape), static_cast<int>(Ending::Failed)));
     // The page keeps a question open against Escape itself; anything else it could
     // not show counts as a failure.
     return result_for(box->buttons, ending).value_or(0);

@@ -75,7 +75,7 @@ std::vector<int> transcript(const std::vector<Call> &recorded)
     std::vector<int> numbers;
     for (const Call &call : recorded) {
         int number = 0;
-        for (const dialogs::Dialog &dialog : dialogs::all) {
+        for (const dialogs::Dialog &dialog : dialogs::all()) {
             if (call.text == dialog.text && call.caption == dialog.caption && call.style == dialog.style &&
                 call.owner == nullptr)
                 number = dialog.number;
@@ -98,15 +98,23 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts)
     return all;
 }
 
-// The closing run after dialog 6, answering dialogs 9 and 10 with `answer`.
+// The closing run from dialog 6, each question answered with `answer`, each OK box with
+// IDOK, and the farewell with `farewell`.
 std::vector<int> closing_answers(int answer, int farewell = IDOK)
 {
-    return join({{IDOK, IDOK, IDOK, answer}, repeat(answer, 12), {farewell}});
+    std::vector<int> answers;
+    for (const dialogs::Step &step : dialogs::run("closing"))
+        answers.push_back(dialogs::number(step.dialog).yes_no ? answer : IDOK);
+    answers.back() = farewell;
+    return answers;
 }
 
 std::vector<int> closing_dialogs()
 {
-    return join({{6, 7, 8, 9}, repeat(10, 12), {11}});
+    std::vector<int> numbers;
+    for (const dialogs::Step &step : dialogs::run("closing"))
+        numbers.push_back(step.dialog);
+    return numbers;
 }
 
 struct Case {
@@ -195,7 +203,7 @@ TEST(Conversation, DoesNotReadTheCommandLine)
 
 TEST(Dialogs, TextsHaveTheirByteCounts)
 {
-    for (const dialogs::Dialog &dialog : dialogs::all)
+    for (const dialogs::Dialog &dialog : dialogs::all())
         EXPECT_EQ(dialog.text.size(), dialog.text_bytes) << "dialog " << dialog.number;
     EXPECT_EQ(dialogs::number(6).caption.size(), 39U);
 }

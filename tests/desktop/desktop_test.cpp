@@ -3,8 +3,11 @@
 
 #include "desktop.h"
 #include "desktop_driver.h"
+#include "exit_status.h"
+#include "process.h"
 #include "pty_session.h"
 #include "soak.h"
+#include "strace_log.h"
 #include "wayland_display.h"
 #include "x_display.h"
 
@@ -19,9 +22,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -106,14 +106,6 @@ class Desktop : public ::testing::Test {
     std::vector<std::string> answered;
 };
 
-void expect_exit(PtySession &session, int code)
-{
-    const std::optional<int> status = session.wait_exit(10s);
-    ASSERT_TRUE(status) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), code);
-}
-
 TEST_F(Desktop, ShortestRunOfTwentyBoxes)
 {
     PtySession session(desktop_only());
@@ -121,7 +113,7 @@ TEST_F(Desktop, ShortestRunOfTwentyBoxes)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(answered.size(), 20U);
-    expect_exit(session, 1);
+    expect_exit(session, 1, 10s);
     EXPECT_EQ(session.error_output(), "");
 }
 
@@ -131,7 +123,7 @@ TEST_F(Desktop, EveryKindOfPass)
     play(every_kind_of_pass());
     if (HasFatalFailure())
         return;
-    expect_exit(session, 1);
+    expect_exit(session, 1, 10s);
     EXPECT_EQ(session.error_output(), "");
 }
 
@@ -302,7 +294,7 @@ TEST_F(WindowManager, EveryBoxTakesTheFocusAndEveryKeyReachesIt)
     play_by_keyboard(shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}));
     if (HasFatalFailure())
         return;
-    expect_exit(session, 1);
+    expect_exit(session, 1, 10s);
     EXPECT_EQ(session.error_output(), "");
 }
 
@@ -588,29 +580,16 @@ TEST_P(DesktopAudit, RunTouchesNoFileAndNoSocketButTheSessionsAndLeavesNothingRu
     {
         PtySession session(options);
         play(shortest_run());
-        expect_exit(session, 1);
+        expect_exit(session, 1, 10s);
     }
 
     // Besides the display, the session's buses where it has them: the session bus
     // and the accessibility bus it names, found in the home folder's cache.
     const std::vector<std::string> allowed_sockets = {".X11-unix/X", "/dbus-", std::string(home) + "/.cache/at-spi/"};
-    std::ifstream in(trace);
-    std::vector<std::string> problems;
+    // dconf opens its cache file with O_CREAT; it is there already, so nothing is made.
+    std::vector<std::string> problems = touches(read_file(trace), {true, {std::string(home) + "/.cache/dconf/user"}});
     int display_connections = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("= -1") != std::string::npos)
-            continue;
-        // dconf opens its cache file with O_CREAT; it is there already, so nothing is made.
-        const bool dconf_cache = line.find(std::string(home) + "/.cache/dconf/user\"") != std::string::npos;
-        const bool opens_to_write = line.find("open") != std::string::npos &&
-                                    std::regex_search(line, std::regex("O_(WRONLY|RDWR|CREAT|TRUNC|APPEND)")) &&
-                                    line.find("\"/dev/") == std::string::npos && !dconf_cache;
-        const bool changes = std::regex_search(
-            line,
-            std::regex(
-                R"re(\b(unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown)\()re"));
-        if (opens_to_write || changes)
-            problems.push_back(line);
+    for (const std::string &line : succeeded_calls(read_file(trace))) {
         if (line.find("connect(") != std::string::npos) {
             if (line.find(".X11-unix/X") != std::string::npos)
                 ++display_connections;
@@ -619,8 +598,6 @@ TEST_P(DesktopAudit, RunTouchesNoFileAndNoSocketButTheSessionsAndLeavesNothingRu
             if (!allowed || (!audit.session_bus && line.find(".X11-unix/X") == std::string::npos))
                 problems.push_back(line);
         }
-        if (line.find("socket(") != std::string::npos && line.find("AF_UNIX") == std::string::npos)
-            problems.push_back(line);
     }
     EXPECT_GE(display_connections, 1);
     for (const std::string &line : problems)

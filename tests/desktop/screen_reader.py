@@ -4,11 +4,16 @@ through it: run inside dbus-run-session with DISPLAY set, as
 where YES and NO are the labels the question's buttons must have. Prints what it
 finds wrong and fails; prints nothing and succeeds when every check holds."""
 
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from dialogs import DIALOGS  # noqa: E402
 
 program, yes, no = sys.argv[1:4]
 faults = []
@@ -83,18 +88,20 @@ run = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DE
 try:
     app = wait(the_app, "the program on the accessibility bus")
     seen = set()
-    notice = wait(lambda: box_titled(app, "ERROR", seen), lambda: f"a box named ERROR among {boxes_shown(app)}")
+    first, second, third = DIALOGS[1], DIALOGS[2], DIALOGS[3]
+    notice = wait(lambda: box_titled(app, first.caption, seen),
+                  lambda: f"a box named {first.caption} among {boxes_shown(app)}")
     seen.add(hash(notice))
-    buttons = inspect(notice, "ERROR", "Es ist ein unbekanter fehler aufgetreten:\nDer Auftrag wurde ausgefürt", ["OK"])
+    buttons = inspect(notice, first.caption, first.text, ["OK"])
     press(buttons["OK"])
 
-    question = wait(lambda: box_titled(app, "Frage", seen), "the question after OK was pressed")
+    question = wait(lambda: box_titled(app, second.caption, seen), "the question after OK was pressed")
     seen.add(hash(question))
-    buttons = inspect(question, "Frage", "Meinst du wirklich das du so leicht davon kommst?", [yes, no])
+    buttons = inspect(question, second.caption, second.text, [yes, no])
     press(buttons[no])
-    after = wait(lambda: box_titled(app, "Frage", seen), f"the next question after {no} was pressed")
+    after = wait(lambda: box_titled(app, third.caption, seen), f"the next question after {no} was pressed")
     texts = [node.name for node in walk(after) if node.getRole() == pyatspi.ROLE_LABEL]
-    check("Bist du dir ganz sicher?" in texts, f"{no} did not lead to dialog 3: {texts!r}")
+    check(third.text in texts, f"{no} did not lead to dialog 3: {texts!r}")
 finally:
     run.kill()
     run.wait()

@@ -2,6 +2,7 @@
 // its manual page, desktop entry and icons; installed into the system only under CI.
 
 #include "desktop_driver.h"
+#include "process.h"
 #include "pty_session.h"
 #include "terminal_driver.h"
 #include "x_display.h"
@@ -52,7 +53,7 @@ void play_in_terminal(const std::string &program)
     terminal_driver::play(boxes, terminal_driver::shortest_run());
     if (::testing::Test::HasFatalFailure())
         return;
-    terminal_driver::expect_exit(session, 1);
+    expect_exit(session, 1);
     EXPECT_EQ(session.error_output(), "");
 }
 

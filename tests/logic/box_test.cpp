@@ -1,6 +1,8 @@
 // What a box is: styles, results and button labels.
 
 #include "box.h"
+#include "dialogs.h"
+#include "marks.h"
 
 #include <windows.h>
 
@@ -13,6 +15,16 @@ namespace {
 using namespace ausweg;
 
 /*** Styles and results ***/
+
+TEST(DecodeStyle, GivesEachDialogOfTheProgramItsButtonsAndIcon)
+{
+    for (const dialogs::Dialog &dialog : dialogs::all()) {
+        const std::optional<Style> style = decode_style(dialog.style);
+        ASSERT_TRUE(style) << "dialog " << dialog.number;
+        EXPECT_EQ(style->buttons == Buttons::YesNo, dialog.yes_no) << "dialog " << dialog.number;
+        EXPECT_EQ(icon_name(style->icon), dialog.icon) << "dialog " << dialog.number;
+    }
+}
 
 TEST(DecodeStyle, AcceptsEachButtonSetWithEachIcon)
 {

@@ -25,13 +25,9 @@ using namespace ausweg;
 BoxContents contents(int dialog, bool german = false)
 {
     const dialogs::Dialog &d = dialogs::number(dialog);
-    const Icon icon = (d.style & 0xF0) == 0x10   ? Icon::Error
-                      : (d.style & 0xF0) == 0x20 ? Icon::Question
-                      : (d.style & 0xF0) == 0x30 ? Icon::Warning
-                                                 : Icon::Information;
-    const char *mark = icon_mark(icon);
+    const char *mark = icon_mark(decode_style(d.style).value().icon);
     BoxContents box{widen(d.caption_utf8), std::wstring(mark, mark + std::strlen(mark)), widen(d.text_utf8), {}, true};
-    if ((d.style & 0xF) == MB_YESNO)
+    if (d.yes_no)
         box.labels = german ? std::vector<std::wstring>{L"Ja", L"Nein"} : std::vector<std::wstring>{L"Yes", L"No"};
     else
         box.labels = {L"OK"};
@@ -129,7 +125,7 @@ TEST(LayOutBox, EveryBoxOnEveryScreenItFits)
         set_ambiguous_wide(wide);
         for (const bool german : {false, true}) {
             for (const auto &[rows, cols] : screens) {
-                for (const dialogs::Dialog &dialog : dialogs::all) {
+                for (const dialogs::Dialog &dialog : dialogs::all()) {
                     const BoxContents box = contents(dialog.number, german);
                     const BoxLayout layout = lay_out_box(box, rows, cols);
                     const std::string what = "dialog " + std::to_string(dialog.number) + " on " + std::to_string(cols) +
@@ -268,7 +264,7 @@ TEST(Wrap, BreaksAtLineFeedsThenSpaces)
 TEST(Wrap, NeverExceedsTheWidthForTheProgramsTexts)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
-    for (const dialogs::Dialog &dialog : dialogs::all) {
+    for (const dialogs::Dialog &dialog : dialogs::all()) {
         const std::wstring text = widen(dialog.text_utf8);
         for (int width = 1; width <= 70; ++width) {
             for (const std::wstring &line : wrap(text, width))

@@ -1,4 +1,4 @@
-// The icons' marks, their colours and which icons ring.
+// The icons' names, their marks, their colours and which icons ring.
 
 #include "marks.h"
 
@@ -14,6 +14,21 @@
 namespace {
 
 using namespace ausweg;
+
+// The names the web page knows its icons and kinds of box by.
+TEST(IconName, NamesEachKindAndNoneForNoIcon)
+{
+    const struct {
+        Icon icon;
+        const char *name;
+    } cases[] = {{Icon::None, ""},
+                 {Icon::Error, "error"},
+                 {Icon::Question, "question"},
+                 {Icon::Warning, "warning"},
+                 {Icon::Information, "information"}};
+    for (const auto &c : cases)
+        EXPECT_STREQ(icon_name(c.icon), c.name) << c.name;
+}
 
 TEST(RingsBell, ForErrorWarningAndInformationOnly)
 {

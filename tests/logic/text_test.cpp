@@ -20,7 +20,7 @@ using namespace ausweg;
 
 TEST(DisplayText, ConvertsEveryTextAndCaptionOfTheProgramExactly)
 {
-    for (const dialogs::Dialog &dialog : dialogs::all) {
+    for (const dialogs::Dialog &dialog : dialogs::all()) {
         EXPECT_EQ(safe_utf8_from_cp1252(dialog.text), dialog.text_utf8) << "dialog " << dialog.number;
         EXPECT_EQ(safe_utf8_from_cp1252(dialog.caption), dialog.caption_utf8) << "dialog " << dialog.number;
     }

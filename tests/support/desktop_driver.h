@@ -2,6 +2,7 @@
 #ifndef AUSWEG_TESTS_DESKTOP_DRIVER_H
 #define AUSWEG_TESTS_DESKTOP_DRIVER_H
 
+#include "dialogs.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,27 @@ struct Step {
     std::vector<std::string> keys;
 };
 
-inline const char *const d6_caption = "mit bösem Gelächter untermalte Aussage.";
+// The keys (xdotool key names) pressed for a key of the dialog table.
+inline std::vector<std::string> pressed(const std::string &key)
+{
+    return {key == "enter" ? "Return" : key};
+}
+
+// A run of the dialog table, each box known by its caption, with `answers` in turn
+// where the player chooses.
+inline std::vector<Step> run(const std::string &name, const std::vector<std::vector<std::string>> &answers = {})
+{
+    std::vector<Step> steps;
+    for (const auto &[dialog, keys] : dialogs::keyed_run(name, answers, pressed))
+        steps.push_back({dialogs::number(dialog).caption_utf8.c_str(), keys});
+    return steps;
+}
 
 // From the taunting answer to the farewell, the twelve questions answered with
 // `answers` in turn.
 inline std::vector<Step> closing_steps(const std::vector<std::vector<std::string>> &answers)
 {
-    std::vector<Step> steps = {
-        {d6_caption, {"Return"}}, {"Frage", {"Return"}}, {"Aussage", {"space"}}, {"Frage", {"n"}}};
-    for (size_t i = 0; i < 12; ++i)
-        steps.push_back({"Frage", answers[i % answers.size()]});
-    steps.push_back({"Aussage", {"Return"}});
-    return steps;
+    return run("closing", answers);
 }
 
 inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
@@ -40,7 +50,7 @@ inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &t
 // The shortest run: No, then Yes, then the closing run answered with `answers`.
 inline std::vector<Step> shortest_run(const std::vector<std::vector<std::string>> &answers = {{"y"}})
 {
-    return join({{"ERROR", {"Return"}}, {"Frage", {"n"}}, {"Frage", {"y"}}}, closing_steps(answers));
+    return join(run("opening"), closing_steps(answers));
 }
 
 // A run through every kind of pass of the question loop, with every way of answering.

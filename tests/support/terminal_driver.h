@@ -4,11 +4,10 @@
 #define AUSWEG_TESTS_TERMINAL_DRIVER_H
 
 #include "dialogs.h"
+#include "exit_status.h"
 #include "pty_session.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <csignal>
 #include <functional>
@@ -75,26 +74,31 @@ inline void expect_terminal_restored(PtySession &session)
     EXPECT_TRUE(screen.unknown.empty()) << "unexpected sequence " << screen.unknown.front();
 }
 
-inline void expect_exit(PtySession &session, int code)
-{
-    const std::optional<int> status = session.wait_exit();
-    ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
-    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), code);
-}
-
 struct Step {
     int dialog;
     std::string keys;
 };
 
+// The keys typed on a terminal for a key of the dialog table.
+inline std::string typed(const std::string &key)
+{
+    return key == "enter" ? enter : key == "space" ? " " : key;
+}
+
+// A run of the dialog table, with `answers` in turn where the player chooses.
+inline std::vector<Step> run(const std::string &name, const std::vector<std::string> &answers = {})
+{
+    std::vector<Step> steps;
+    for (const auto &[dialog, keys] : dialogs::keyed_run(name, answers, typed))
+        steps.push_back({dialog, keys});
+    return steps;
+}
+
+// From the taunting answer to the farewell, the twelve questions answered with
+// `answers` in turn.
 inline std::vector<Step> closing_steps(const std::vector<std::string> &answers)
 {
-    std::vector<Step> steps = {{6, enter}, {7, enter}, {8, " "}, {9, "n"}};
-    for (int i = 0; i < 12; ++i)
-        steps.push_back({10, answers[static_cast<size_t>(i) % answers.size()]});
-    steps.push_back({11, enter});
-    return steps;
+    return run("closing", answers);
 }
 
 inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
@@ -106,7 +110,7 @@ inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &t
 // The shortest run: No, then Yes, then the closing run answered with `answers` in turn.
 inline std::vector<Step> shortest_run(const std::vector<std::string> &answers = {"y"})
 {
-    return join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps(answers));
+    return join(run("opening"), closing_steps(answers));
 }
 
 // Plays `steps` box by box.

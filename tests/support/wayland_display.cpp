@@ -1,6 +1,6 @@
 #include "wayland_display.h"
 
-#include "x_display.h"
+#include "process.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,4 @@
-// A virtual X display for the tests, and xdotool to use it as a person would; and
-// the small helpers the tests share for running programs and reading files.
+// A virtual X display for the tests, and xdotool to use it as a person would.
 #ifndef AUSWEG_TESTS_X_DISPLAY_H
 #define AUSWEG_TESTS_X_DISPLAY_H
 
@@ -8,19 +7,6 @@
 #include <chrono>
 #include <string>
 #include <vector>
-
-// Runs a program to its end and returns its standard output; `status` gets its exit code.
-std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                        int *status = nullptr);
-
-// The whole of a file, as bytes; empty when it cannot be read.
-std::string read_file(const std::string &path);
-
-// The lines of a text, without their line feeds.
-std::vector<std::string> lines_of(const std::string &text);
-
-// True when `name` is an executable on PATH.
-bool have_program(const char *name);
 
 // An Xvfb server on a free display, started by the constructor and stopped by the
 // destructor.

@@ -3,18 +3,16 @@
 // and audits of memory and of what the program touches.
 
 #include "dialogs.h"
+#include "process.h"
 #include "pty_session.h"
 #include "soak.h"
+#include "strace_log.h"
 #include "terminal_driver.h"
-#include "x_display.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <random>
-#include <regex>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -273,8 +271,7 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
     }
     const std::optional<int> status = session.wait_exit(60s);
     ASSERT_TRUE(status);
-    std::ifstream in(log);
-    const std::string report((std::istreambuf_iterator<char>(in)), {});
+    const std::string report = read_file(log);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
 }
 
@@ -299,31 +296,8 @@ TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
     session.type(shortest_run_keys());
     const std::optional<int> status = session.wait_exit(60s);
     ASSERT_TRUE(status);
-    std::ifstream in(log);
-    const std::string report((std::istreambuf_iterator<char>(in)), {});
+    const std::string report = read_file(log);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
-}
-
-// Lines of an strace log that change the file system or open a socket.
-std::vector<std::string> touches(const std::string &trace, bool display_allowed)
-{
-    static const std::regex writes(R"re(open(at)?\(.*"([^"]*)".*O_(WRONLY|RDWR|CREAT|TRUNC|APPEND))re");
-    static const std::regex changes(
-        R"re(\b(unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown)\()re");
-    static const std::regex sockets(R"re(\bsocket\((AF_[A-Z0-9]+))re");
-    std::vector<std::string> found;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("= -1") != std::string::npos)
-            continue; // a call that failed touched nothing
-        std::smatch write, socket;
-        const bool writes_a_file = std::regex_search(line, write, writes) && write[2].str().rfind("/dev/", 0) != 0;
-        const bool opens_a_socket =
-            std::regex_search(line, socket, sockets) && !(display_allowed && socket[1] == "AF_UNIX");
-        if (writes_a_file || opens_a_socket || std::regex_search(line, changes))
-            found.push_back(line);
-    }
-    return found;
 }
 
 TEST(Audit, TerminalRunTouchesNoFileAndNoNetwork)
@@ -340,10 +314,9 @@ TEST(Audit, TerminalRunTouchesNoFileAndNoNetwork)
     Boxes boxes(session);
     play(boxes, shortest_run());
     expect_exit(session, 1);
-    std::ifstream in(trace);
-    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    const std::string log = read_file(trace);
     ASSERT_FALSE(log.empty()) << "strace wrote nothing";
-    for (const std::string &line : touches(log, false))
+    for (const std::string &line : touches(log, {}))
         ADD_FAILURE() << line;
 }
 

@@ -47,14 +47,8 @@ TEST_P(Conversation, PlaysThroughToExitStatusOne)
 }
 
 const Script runs[] = {
-    {"ShortestRunKeyedWithYNAndEnter",
-     join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y", "n", enter, "j"})),
-     {},
-     5},
-    {"CommandLineChangesNothing",
-     join({{1, enter}, {2, "n"}, {3, "y"}}, closing_steps({"y"})),
-     {"--help", "two words", "\xFC"},
-     5},
+    {"ShortestRunKeyedWithYNAndEnter", shortest_run({"y", "n", enter, "j"}), {}, 5},
+    {"CommandLineChangesNothing", shortest_run({"y"}), {"--help", "two words", "\xFC"}, 5},
     {"EveryKindOfPass",
      join({{1, " "},
            {2, "y"},
@@ -388,7 +382,7 @@ TEST_P(Sizes, EveryBoxShowsItsWholeFrameAndItsButtonsWithTheFocus)
     PtySession session(options);
     int clears = 0;
     for (const Step &step : shortest_run()) {
-        const bool question = (dialogs::number(step.dialog).style & 0xF) == 0x4;
+        const bool question = dialogs::number(step.dialog).yes_no;
         const std::string focused = question ? "[ Yes ]" : "[ OK ]";
         const bool whole = session.wait_until([&](const Screen &screen) {
             if (screen.clears <= clears || !screen.keypad)
@@ -468,19 +462,16 @@ class Prompts {
     }
 
   private:
-    static std::string prompt(int dialog)
-    {
-        return (dialogs::number(dialog).style & 0x4) != 0 ? "[Yes]/No? " : "[OK] ";
-    }
+    static std::string prompt(int dialog) { return dialogs::number(dialog).yes_no ? "[Yes]/No? " : "[OK] "; }
 
     // The whole box: caption, icon mark and text, and the prompt.
     static std::string block(int dialog)
     {
         const dialogs::Dialog &d = dialogs::number(dialog);
-        const char *mark = d.style & 0x40             ? "(i) "
-                           : (d.style & 0x30) == 0x30 ? "/!\\ "
-                           : d.style & 0x20           ? "(?) "
-                                                      : "(X) ";
+        const std::string mark = d.icon == "information" ? "(i) "
+                                 : d.icon == "warning"   ? "/!\\ "
+                                 : d.icon == "question"  ? "(?) "
+                                                         : "(X) ";
         std::string text = d.text_utf8;
         for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
             text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF

@@ -16,22 +16,9 @@ import urllib.request
 
 import websocket
 
-# The eleven dialogs: caption, text, Yes/No, icon kind.
-DIALOGS = {
-    1: ("ERROR", "Es ist ein unbekanter fehler aufgetreten:\nDer Auftrag wurde ausgefürt", False, "error"),
-    2: ("Frage", "Meinst du wirklich das du so leicht davon kommst?", True, "question"),
-    3: ("Frage", "Bist du dir ganz sicher?", True, "error"),
-    4: ("Aussage", "Dann stell ich dir die Frage nochmal:", False, "information"),
-    5: ("Aussage", "Höchstens in deinen künsten träumen!!", False, "information"),
-    6: ("mit bösem Gelächter untermalte Aussage.",
-        "Da hast du verdammtnochmal recht,\nEs wird sehr schwer für dich werden hir wider rauszukommen!!\n"
-        "Viel Spaß dann noch!!", False, "warning"),
-    7: ("Frage", "WAAS WILLST DU TUN????", False, "question"),
-    8: ("Aussage", "Nein OK wird hir nicht getahen.", False, "information"),
-    9: ("Frage", "Alles klar?", True, "question"),
-    10: ("Frage", "Bist du dir sicher?", True, "question"),
-    11: ("Aussage", "Ok jetzt reichts mir bye bye!", False, "information"),
-}
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+import dialogs  # noqa: E402
 
 # Keys as the DevTools protocol types them: key, code, key code, text.
 KEYS = {
@@ -159,18 +146,19 @@ class Run:
     def expect_box(self, number):
         box = self.page.wait(f"(() => {{ const b = {READ_BOX}; return b && b.id !== {json.dumps(self.last)} && b; }})()",
                              f"dialog {number} after {self.count} boxes")
-        caption, text, yes_no, kind = DIALOGS[number]
-        expect(box["caption"] == caption, f"dialog {number}: caption {box['caption']!r}")
-        expect(box["text"] == text, f"dialog {number}: text {box['text']!r}")
-        expect(box["kind"] == kind, f"dialog {number}: icon {box['kind']!r}, not {kind}")
+        dialog = dialogs.DIALOGS[number]
+        expect(box["caption"] == dialog.caption, f"dialog {number}: caption {box['caption']!r}")
+        expect(box["text"] == dialog.text, f"dialog {number}: text {box['text']!r}")
+        expect(box["kind"] == dialog.icon, f"dialog {number}: icon {box['kind']!r}, not {dialog.icon}")
         expect(box["role"] == "alertdialog", f"dialog {number}: role {box['role']!r}")
         # The icon names its kind to a screen reader, in the page's language.
         names = "de" if self.lang == "de" else "en"
-        expect(box["icon"] == ["img", KIND_NAMES[names][kind], None, names], f"dialog {number}: icon {box['icon']!r}")
+        expect(box["icon"] == ["img", KIND_NAMES[names][dialog.icon], None, names], f"dialog {number}: icon {box['icon']!r}")
         expect(box["textLang"] == "de", f"dialog {number}: the text is read as {box['textLang']!r}")
         expect(box["labelLangs"] == [self.lang] * len(box["buttons"]),
                f"dialog {number}: the labels are read as {box['labelLangs']!r}")
-        expect(box["buttons"] == ([self.yes, self.no] if yes_no else ["OK"]), f"dialog {number}: {box['buttons']!r}")
+        expect(box["buttons"] == ([self.yes, self.no] if dialog.yes_no else ["OK"]),
+               f"dialog {number}: {box['buttons']!r}")
         expect(box["focus"] == 0, f"dialog {number}: the first button is not focused")
         expect(box["closeButtons"] == 0, f"dialog {number} has a close button")
         self.last = box["id"]
@@ -203,15 +191,18 @@ class Run:
         expect(end == ["de" if said.startswith("ausweg hat") else "en", again, said], f"the end screen: {end!r}")
 
 
+def typed(key):
+    """The key the page gets for a key of the dialog table."""
+    return {"enter": "Enter", "space": " "}.get(key, key)
+
+
 def closing(*answers):
-    steps = [(6, "Enter"), (7, "Enter"), (8, " "), (9, "n")]
-    steps += [(10, answers[i % len(answers)]) for i in range(12)]
-    return steps + [(11, "Enter")]
+    return dialogs.run("closing", answers, typed)
 
 
 def shortest(page, artefacts):
     run = Run(page)
-    run.play([(1, "Enter"), (2, "n"), (3, "y")] + closing("Enter", "Y", "click:2", " ", "click:1", "n"))
+    run.play(dialogs.run("opening", key_of=typed) + closing("Enter", "Y", "click:2", " ", "click:1", "n"))
     run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
     expect("exit status 1" in page.evaluate("document.body.innerText"), "the status is not shown")
     page.click("main.ended button")
@@ -307,7 +298,7 @@ def languages(url):
 
 
 def copied(number, labels):
-    caption, text, _, _ = DIALOGS[number]
+    caption, text = dialogs.DIALOGS[number].caption, dialogs.DIALOGS[number].text
     dashes = "-" * 27
     return "\n".join([dashes, caption, dashes, text, dashes, "   ".join(labels), dashes, ""])
 

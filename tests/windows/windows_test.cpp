@@ -1,7 +1,9 @@
 // The Windows program: the cross-built .exe file, and the program run under Wine on a
 // virtual X display with every MessageBoxA call traced.
 
+#include "desktop_driver.h"
 #include "dialogs.h"
+#include "process.h"
 #include "pty_session.h"
 #include "x_display.h"
 
@@ -137,7 +139,7 @@ TEST_F(WindowsExe, FitsTheSizeBudget)
 {
     struct stat info {};
     ASSERT_EQ(stat(exe.c_str(), &info), 0);
-    EXPECT_LE(info.st_size, 24 * 1024);
+    EXPECT_LE(info.st_size, EXE_BUDGET);
 }
 
 TEST_F(WindowsExe, CarriesTheProgramsIconAsPngImages)
@@ -187,7 +189,7 @@ TEST_F(WindowsExe, CarriesItsManifestAndVersion)
 TEST_F(WindowsExe, HoldsEveryTextAndCaptionInCodePage1252)
 {
     const std::string bytes = read_file(exe);
-    for (const dialogs::Dialog &dialog : dialogs::all) {
+    for (const dialogs::Dialog &dialog : dialogs::all()) {
         EXPECT_NE(bytes.find(dialog.text + '\0'), std::string::npos) << "text of dialog " << dialog.number;
         EXPECT_NE(bytes.find(dialog.caption + '\0'), std::string::npos) << "caption of dialog " << dialog.number;
     }
@@ -361,12 +363,12 @@ class UnderWine : public WindowsExe {
     bool screenshot_taken = false;
 };
 
-std::vector<WineStep> closing(std::vector<std::vector<std::string>> answers)
+// A run of the dialog table, with `answers` in turn where the player chooses.
+std::vector<WineStep> run(const std::string &name, const std::vector<std::vector<std::string>> &answers = {})
 {
-    std::vector<WineStep> steps = {{6, {"Return"}}, {7, {"Return"}}, {8, {"space"}}, {9, {"n"}}};
-    for (size_t i = 0; i < 12; ++i)
-        steps.push_back({10, answers[i % answers.size()]});
-    steps.push_back({11, {"Return"}});
+    std::vector<WineStep> steps;
+    for (const auto &[dialog, keys] : dialogs::keyed_run(name, answers, desktop_driver::pressed))
+        steps.push_back({dialog, keys});
     return steps;
 }
 
@@ -379,7 +381,7 @@ std::vector<WineStep> join(std::vector<WineStep> head, const std::vector<WineSte
 TEST_F(UnderWine, ShortestRunCallsMessageBoxAExactly)
 {
     const std::vector<WineStep> steps =
-        join({{1, {"Return"}}, {2, {"n"}}, {3, {"y"}}}, closing({{"Return"}, {"y"}, {"n"}, {"Tab", "Return"}}));
+        join(run("opening"), run("closing", {{"Return"}, {"y"}, {"n"}, {"Tab", "Return"}}));
     const std::vector<TracedCall> calls = play(steps, 1);
     expect_calls(calls, steps);
     ASSERT_EQ(calls.size(), 20U);
@@ -402,7 +404,7 @@ TEST_F(UnderWine, EveryKindOfPassCallsMessageBoxAExactly)
                                               {4, {"Return"}}, // No, No
                                               {2, {"n"}},
                                               {3, {"y"}}}, // No, Yes
-                                             closing({{"y"}}));
+                                             run("closing", {{"y"}}));
     expect_calls(play(steps, 1), steps);
 }
 
