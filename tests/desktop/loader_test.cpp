@@ -1,8 +1,8 @@
 // The desktop module as the program loads it: a module that cannot be used is named on
 // stderr with the loader's reason, and the program falls back as without a display.
 
+#include "process.h"
 #include "pty_session.h"
-#include "x_display.h"
 
 #include <gtest/gtest.h>
 
