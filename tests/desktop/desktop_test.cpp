@@ -328,6 +328,43 @@ TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
     }
 }
 
+/*** The user's language ***/
+
+// The letters of the locale (the C library's rule, as in the terminal) answer; GTK's
+// labels, with their mnemonics, follow GTK's rule. A dead letter typed first at each
+// question must change nothing: box 2 answered No and box 3 Yes lead to box 6.
+TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
+{
+    const struct {
+        std::vector<std::string> env;
+        std::vector<std::string> box2, box3; // as xdotool names the keys
+    } rows[] = {
+        {{"LANG=fr_FR.UTF-8"}, {"j", "n"}, {"a", "o"}},
+        {{"LANG=fr_FR.UTF-8"}, {"alt+j", "alt+n"}, {"alt+o"}}, // "_Oui", "_Non"
+        {{"LANG=es_ES.UTF-8"}, {"o", "n"}, {"s"}},
+        {{"LANG=ru_RU.UTF-8"}, {"j", "Cyrillic_en"}, {"o", "Cyrillic_de"}},
+        {{"LANG=he_IL.UTF-8"}, {"j", "hebrew_lamed"}, {"hebrew_kaph"}},
+        {{"LANG=ja_JP.UTF-8"}, {"j", "n"}, {"y"}},
+        {{"LANG=de_DE.UTF-8"}, {"o", "n"}, {"j"}},
+        {{"LANG=de_DE.UTF-8"}, {"alt+n"}, {"alt+j"}}, // "_Ja", "_Nein"
+        {{"LANG=az_AZ.UTF-8"}, {"j", "y"}, {"h"}},    // y means No there
+        {{"LANG=C.UTF-8"}, {"o", "n"}, {"y"}},
+        {{"LANG=de_AT.UTF-8", "LC_CTYPE=C.UTF-8"}, {"o", "n"}, {"j"}}, // missing: today's letters
+        {{"LANGUAGE=de", "LANG=C.UTF-8"}, {"alt+n"}, {"alt+j"}},       // GTK's labels read LANGUAGE
+    };
+    for (const auto &row : rows) {
+        SessionOptions options = desktop_only();
+        options.env = {display.env(), std::string("LOCPATH=") + TEST_LOCPATH};
+        options.env.insert(options.env.end(), row.env.begin(), row.env.end());
+        PtySession session(options);
+        answered.clear();
+        play({{"ERROR", {"Return"}}, {"Frage", row.box2}, {"Frage", row.box3}});
+        EXPECT_FALSE(display.wait_window(d6_caption, answered).empty()) << row.env.front() << " " << row.box2.back();
+        session.signal(SIGTERM);
+        (void)session.wait_exit();
+    }
+}
+
 /*** Under a Wayland compositor ***/
 
 class Wayland : public ::testing::Test {
