@@ -312,9 +312,16 @@ TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
 {
     if (!have_program("dbus-run-session") || access("/usr/libexec/at-spi-bus-launcher", X_OK) != 0)
         GTEST_SKIP() << "needs dbus-run-session and the accessibility bus (Debian: dbus, at-spi2-core)";
+    // GTK's labels by GTK's rule, which reads LANGUAGE too, in the locales built for the
+    // tests (LOCPATH); a locale that is missing leaves GTK untranslated.
     const struct {
         const char *lang, *yes, *no;
-    } rows[] = {{"LANG=C.UTF-8", "Yes", "No"}, {"LANG=de_DE.UTF-8", "Ja", "Nein"}};
+        const char *language = nullptr;
+    } rows[] = {{"LANG=C.UTF-8", "Yes", "No"},
+                {"LANG=de_DE.UTF-8", "Ja", "Nein"},
+                {"LANG=ru_RU.UTF-8", "Да", "Нет"},
+                {"LANG=de_AT.UTF-8", "Yes", "No"},
+                {"LANG=fr_FR.UTF-8", "Ja", "Nein", "LANGUAGE=de"}};
     for (const auto &row : rows) {
         // The accessibility bus first, then the reader, which starts the program.
         const std::string reader =
@@ -322,9 +329,11 @@ TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
                         "/usr/bin/python3 " SOURCE_DIR "/tests/desktop/screen_reader.py " AUSWEG_BINARY " ") +
             row.yes + " " + row.no;
         int status = -1;
-        const std::string report =
-            run_program({"dbus-run-session", "--", "sh", "-c", reader}, {display.env(), row.lang}, &status);
-        EXPECT_EQ(status, 0) << row.lang << ":\n" << report;
+        const std::string report = run_program({"dbus-run-session", "--", "sh", "-c", reader},
+                                               {display.env(), row.lang, std::string("LOCPATH=") + TEST_LOCPATH,
+                                                row.language != nullptr ? row.language : "LANGUAGE="},
+                                               &status);
+        EXPECT_EQ(status, 0) << row.lang << (row.language != nullptr ? row.language : "") << ":\n" << report;
     }
 }
 
@@ -350,7 +359,8 @@ TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
         {{"LANG=az_AZ.UTF-8"}, {"j", "y"}, {"h"}},    // y means No there
         {{"LANG=C.UTF-8"}, {"o", "n"}, {"y"}},
         {{"LANG=de_AT.UTF-8", "LC_CTYPE=C.UTF-8"}, {"o", "n"}, {"j"}}, // missing: today's letters
-        {{"LANGUAGE=de", "LANG=C.UTF-8"}, {"alt+n"}, {"alt+j"}},       // GTK's labels read LANGUAGE
+        // GTK's labels read LANGUAGE ("_Ja"), the letters do not: plain j answers nothing.
+        {{"LANGUAGE=de", "LANG=fr_FR.UTF-8"}, {"j", "alt+n"}, {"j", "alt+j"}},
     };
     for (const auto &row : rows) {
         SessionOptions options = desktop_only();

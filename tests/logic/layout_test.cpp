@@ -149,11 +149,8 @@ TEST(LayOutBox, ButtonsAreAsWideAsTheirLabelsInColumns)
         std::wstring yes, no;
         int yes_columns, no_columns;
     } rows[] = {
-        {L"Yes", L"No", 3, 2},
-        {L"Oui", L"Non", 3, 3},
-        {L"Да", L"Нет", 2, 3},
-        {L"כן", L"לא", 2, 2},
-        {L"はい", L"いいえ", 4, 6}, // double width
+        {L"Yes", L"No", 3, 2}, {L"Oui", L"Non", 3, 3},     {L"Да", L"Нет", 2, 3},
+        {L"כן", L"לא", 2, 2},  {L"はい", L"いいえ", 4, 6}, // double width
     };
     for (const auto &row : rows) {
         BoxContents box = contents(2);
