@@ -87,4 +87,25 @@ TEST(AnswersForLocale, AreTodaysWhereTheLocaleIsMissing)
     }
 }
 
+TEST(AnswersForLocale, AreTheLocalesOwnInUtf8WhateverItsCharacterSet)
+{
+    (void)setenv("LOCPATH", TEST_LOCPATH, 1);
+    const struct {
+        const char *name, *yes, *no;
+        std::u32string yes_letters, no_letters;
+    } rows[] = {
+        {"fr_FR.UTF-8", "Oui", "Non", U"oOyY", U"nN"},   {"ru_RU.UTF-8", "Да", "Нет", U"yYДд", U"nNНн"},
+        {"ru_RU.KOI8-R", "Да", "Нет", U"yYДд", U"nNНн"}, {"ja_JP.UTF-8", "はい", "いいえ", U"yYｙＹ", U"nNｎＮ"},
+        {"az_AZ.UTF-8", "Hə", "Yox", U"bBhH", U"YyNn"},
+    };
+    for (const auto &row : rows) {
+        const Answers answers = answers_for_locale(row.name);
+        EXPECT_EQ(answers.yes, row.yes) << row.name;
+        EXPECT_EQ(answers.no, row.no) << row.name;
+        EXPECT_EQ(answers.yes_letters, row.yes_letters) << row.name;
+        EXPECT_EQ(answers.no_letters, row.no_letters) << row.name;
+    }
+    (void)unsetenv("LOCPATH");
+}
+
 } // namespace
