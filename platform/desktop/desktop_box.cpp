@@ -84,7 +84,7 @@ gboolean refuse_close(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
-// Presses Yes or No for plain y, j and n.
+// Presses Yes or No for a plain letter that answers in the user's language.
 gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
 {
     const bool with_modifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;

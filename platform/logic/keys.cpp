@@ -2,12 +2,27 @@
 
 #include "keys.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <string>
 
 namespace ausweg {
 
-Key key_from_char(unsigned ch)
+namespace {
+
+// `text` with its ASCII letters lower case.
+std::string lower_case(std::string_view text)
+{
+    std::string word(text);
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+    return word;
+}
+
+} // namespace
+
+Key key_from_char(unsigned ch, const Answers &language)
 {
     switch (ch) {
     case '\n':
@@ -19,17 +34,15 @@ Key key_from_char(unsigned ch)
         return Key::Tab;
     case 0x1B:
         return Key::Escape;
-    case 'y':
-    case 'Y':
-    case 'j':
-    case 'J':
-        return Key::Yes;
-    case 'n':
-    case 'N':
-        return Key::No;
     default:
-        return Key::Other;
+        break;
     }
+    const auto letter = static_cast<char32_t>(ch);
+    if (language.yes_letters.find(letter) != std::u32string::npos)
+        return Key::Yes;
+    if (language.no_letters.find(letter) != std::u32string::npos)
+        return Key::No;
+    return Key::Other;
 }
 
 std::optional<Ending> press_key(Buttons buttons, int &focus, Key key)
@@ -88,7 +101,7 @@ EscapeSequence::Verdict EscapeSequence::feed(int ch)
     return Verdict::Ignored;
 }
 
-std::optional<Ending> line_ending(Buttons buttons, std::string_view line)
+std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language)
 {
     const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
     while (!line.empty() && blank(line.front()))
@@ -96,9 +109,7 @@ std::optional<Ending> line_ending(Buttons buttons, std::string_view line)
     while (!line.empty() && blank(line.back()))
         line.remove_suffix(1);
 
-    std::string word(line);
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+    const std::string word = lower_case(line);
 
     if (word.empty())
         return button_ending(buttons, 0);
@@ -106,10 +117,24 @@ std::optional<Ending> line_ending(Buttons buttons, std::string_view line)
         return Ending::Escape;
     if (word == "ok")
         return Ending::Ok;
-    if (word == "y" || word == "j" || word == "yes" || word == "ja")
+    const auto is = [&](const std::string &label, const std::string &word_of_locale) {
+        return word == lower_case(label) || word == lower_case(word_of_locale);
+    };
+    if (is(language.yes, language.yes_word) || word == "yes" || word == "ja")
         return Ending::Yes;
-    if (word == "n" || word == "no" || word == "nein")
+    if (is(language.no, language.no_word) || word == "no" || word == "nein")
         return Ending::No;
+    const std::u32string characters = decode_utf8(line);
+    if (characters.size() == 1) {
+        switch (key_from_char(characters[0], language)) {
+        case Key::Yes:
+            return Ending::Yes;
+        case Key::No:
+            return Ending::No;
+        default:
+            break;
+        }
+    }
     return std::nullopt;
 }
 

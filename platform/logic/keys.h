@@ -2,6 +2,7 @@
 #ifndef AUSWEG_KEYS_H
 #define AUSWEG_KEYS_H
 
+#include "answers.h"
 #include "box.h"
 
 #include <optional>
@@ -11,8 +12,9 @@ namespace ausweg {
 
 enum class Key { Enter, Space, Left, Right, Tab, BackTab, Escape, Yes, No, Other };
 
-// The key a plain character stands for: Enter, Space, Tab, Escape, y/j (Yes), n (No).
-Key key_from_char(unsigned ch);
+// The key a character stands for: Enter, Space, Tab, Escape, or Yes and No for the
+// letters that press them in `language`.
+Key key_from_char(unsigned ch, const Answers &language = answers());
 
 // Applies a key to a box whose focused button is `focus` (0 is the first): moves the
 // focus and returns the ending the key asks for, if any. The caller decides with
@@ -49,9 +51,10 @@ class EscapeSequence {
 };
 
 // The ending asked for by one line typed at the plain prompt: an empty line presses
-// the default (first) button, y/j/yes/ja press Yes, n/no/nein press No, ok presses OK
-// and a lone Escape is Escape. Nothing for anything else.
-std::optional<Ending> line_ending(Buttons buttons, std::string_view line);
+// the default (first) button; a letter that presses Yes or No in `language`, its label
+// (in any case of its first letter), yes or ja press Yes; such a letter, the label, no
+// or nein press No; ok presses OK and a lone Escape is Escape. Nothing for anything else.
+std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language = answers());
 
 } // namespace ausweg
 

@@ -6,7 +6,7 @@
 
 namespace ausweg {
 
-Key key_from_curses(int key)
+Key key_from_curses(int key, Utf8Decoder &pending)
 {
     if (key >= KEY_MIN) {
         switch (key) {
@@ -22,7 +22,18 @@ Key key_from_curses(int key)
             return Key::Other;
         }
     }
-    return key >= 0 && key < 0x80 ? key_from_char(static_cast<unsigned>(key)) : Key::Other;
+    if (key < 0 || key > 0xFF)
+        return Key::Other;
+    Utf8Decoder::Verdict verdict = pending.feed(static_cast<unsigned>(key));
+    if (verdict == Utf8Decoder::Verdict::Again)
+        verdict = pending.feed(static_cast<unsigned>(key));
+    return verdict == Utf8Decoder::Verdict::Character ? key_from_char(pending.character()) : Key::Other;
+}
+
+Key key_from_curses(int key)
+{
+    Utf8Decoder pending;
+    return key_from_curses(key, pending);
 }
 
 } // namespace ausweg

@@ -75,8 +75,7 @@ std::string render_prompt(Buttons buttons)
 {
     if (buttons == Buttons::Ok)
         return "[OK] ";
-    const YesNoLabels labels = yes_no_labels();
-    return std::string("[") + labels.yes + "]/" + labels.no + "? ";
+    return "[" + to_locale(answers().yes) + "]/" + to_locale(answers().no) + "? ";
 }
 
 bool open_plain()

@@ -199,8 +199,7 @@ BoxContents contents_of(const Box &box)
     if (box.buttons == Buttons::Ok) {
         contents.labels = {L"OK"};
     } else {
-        const YesNoLabels labels = yes_no_labels();
-        contents.labels = {widen(labels.yes), widen(labels.no)};
+        contents.labels = {widen(to_locale(answers().yes)), widen(to_locale(answers().no))};
     }
     return contents;
 }
@@ -212,6 +211,7 @@ int show_terminal_box(const Box &box)
     const BoxContents contents = contents_of(box);
     BoxLayout layout = lay_out_box(contents, LINES, COLS);
     int focus = 0;
+    Utf8Decoder pending; // the bytes of a character typed so far
 
     // Repaint the whole screen, so that a box like the one before still shows as new.
     clearok(curscr, TRUE);
@@ -220,8 +220,9 @@ int show_terminal_box(const Box &box)
         beep();
 
     for (;;) {
-        // Keys are read byte by byte: a stray byte that is no character must not take
-        // the key after it along, as decoding characters would.
+        // Keys are read byte by byte and put together as UTF-8 here: a stray byte that
+        // is no character must not take the key after it along, as curses' own decoding
+        // of characters would.
         const int ch = wgetch(stdscr);
         // Back from a suspension, or on a resized screen: the box laid out afresh.
         bool new_screen = false;
@@ -264,7 +265,7 @@ int show_terminal_box(const Box &box)
             if ((event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) != 0)
                 ending = button_ending(box.buttons, button);
         } else {
-            const Key key = ch == 0x1B ? read_after_escape() : key_from_curses(ch);
+            const Key key = ch == 0x1B ? read_after_escape() : key_from_curses(ch, pending);
             ending = press_key(box.buttons, focus, key);
         }
 

@@ -350,9 +350,16 @@ TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
 {
     if (!have_program("dbus-run-session") || access("/usr/libexec/at-spi-bus-launcher", X_OK) != 0)
         GTEST_SKIP() << "needs dbus-run-session and the accessibility bus (Debian: dbus, at-spi2-core)";
+    // GTK's labels by GTK's rule, which reads LANGUAGE too, in the locales built for the
+    // tests (LOCPATH); a locale that is missing leaves GTK untranslated.
     const struct {
         const char *lang, *yes, *no;
-    } rows[] = {{"LANG=C.UTF-8", "Yes", "No"}, {"LANG=de_DE.UTF-8", "Ja", "Nein"}};
+        const char *language = nullptr;
+    } rows[] = {{"LANG=C.UTF-8", "Yes", "No"},
+                {"LANG=de_DE.UTF-8", "Ja", "Nein"},
+                {"LANG=ru_RU.UTF-8", "Да", "Нет"},
+                {"LANG=de_AT.UTF-8", "Yes", "No"},
+                {"LANG=fr_FR.UTF-8", "Ja", "Nein", "LANGUAGE=de"}};
     for (const auto &row : rows) {
         // The accessibility bus first, then the reader, which starts the program.
         const std::string reader =
@@ -360,9 +367,49 @@ TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
                         "/usr/bin/python3 " SOURCE_DIR "/tests/desktop/screen_reader.py " AUSWEG_BINARY " ") +
             row.yes + " " + row.no;
         int status = -1;
-        const std::string report =
-            run_program({"dbus-run-session", "--", "sh", "-c", reader}, {display.env(), row.lang}, &status);
-        EXPECT_EQ(status, 0) << row.lang << ":\n" << report;
+        const std::string report = run_program({"dbus-run-session", "--", "sh", "-c", reader},
+                                               {display.env(), row.lang, std::string("LOCPATH=") + TEST_LOCPATH,
+                                                row.language != nullptr ? row.language : "LANGUAGE="},
+                                               &status);
+        EXPECT_EQ(status, 0) << row.lang << (row.language != nullptr ? row.language : "") << ":\n" << report;
+    }
+}
+
+/*** The user's language ***/
+
+// The letters of the locale (the C library's rule, as in the terminal) answer; GTK's
+// labels, with their mnemonics, follow GTK's rule. A dead letter typed first at each
+// question must change nothing: box 2 answered No and box 3 Yes lead to box 6.
+TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
+{
+    const struct {
+        std::vector<std::string> env;
+        std::vector<std::string> box2, box3; // as xdotool names the keys
+    } rows[] = {
+        {{"LANG=fr_FR.UTF-8"}, {"j", "n"}, {"a", "o"}},
+        {{"LANG=fr_FR.UTF-8"}, {"alt+j", "alt+n"}, {"alt+o"}}, // "_Oui", "_Non"
+        {{"LANG=es_ES.UTF-8"}, {"o", "n"}, {"s"}},
+        {{"LANG=ru_RU.UTF-8"}, {"j", "Cyrillic_en"}, {"o", "Cyrillic_de"}},
+        {{"LANG=he_IL.UTF-8"}, {"j", "hebrew_lamed"}, {"hebrew_kaph"}},
+        {{"LANG=ja_JP.UTF-8"}, {"j", "n"}, {"y"}},
+        {{"LANG=de_DE.UTF-8"}, {"o", "n"}, {"j"}},
+        {{"LANG=de_DE.UTF-8"}, {"alt+n"}, {"alt+j"}}, // "_Ja", "_Nein"
+        {{"LANG=az_AZ.UTF-8"}, {"j", "y"}, {"h"}},    // y means No there
+        {{"LANG=C.UTF-8"}, {"o", "n"}, {"y"}},
+        {{"LANG=de_AT.UTF-8", "LC_CTYPE=C.UTF-8"}, {"o", "n"}, {"j"}}, // missing: today's letters
+        // GTK's labels read LANGUAGE ("_Ja"), the letters do not: plain j answers nothing.
+        {{"LANGUAGE=de", "LANG=fr_FR.UTF-8"}, {"j", "alt+n"}, {"j", "alt+j"}},
+    };
+    for (const auto &row : rows) {
+        SessionOptions options = desktop_only();
+        options.env = {display.env(), std::string("LOCPATH=") + TEST_LOCPATH};
+        options.env.insert(options.env.end(), row.env.begin(), row.env.end());
+        PtySession session(options);
+        answered.clear();
+        play({{"ERROR", {"Return"}}, {"Frage", row.box2}, {"Frage", row.box3}});
+        EXPECT_FALSE(display.wait_window(d6_caption, answered).empty()) << row.env.front() << " " << row.box2.back();
+        session.signal(SIGTERM);
+        (void)session.wait_exit();
     }
 }
 

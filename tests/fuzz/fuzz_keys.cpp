@@ -1,12 +1,15 @@
-// Fuzzes the key handling of boxes: any style, then any run of keys and typed lines.
+// Fuzzes the key handling of boxes: any style, then any run of keys (UTF-8 among them)
+// and typed lines.
 // A box must only ever end with a button it has, and its focus must stay on a button.
 
 #include "box.h"
 #include "curses_keys.h"
 #include "keys.h"
+#include "utf8.h"
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -59,13 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const ausweg::Buttons buttons = decoded->buttons;
 
-    // Keys as curses reports them: 16-bit values, bytes and function key codes alike.
+    // Keys as curses reports them: 16-bit values, bytes and function key codes alike,
+    // the bytes beyond ASCII put together as UTF-8 across keys.
+    ausweg::Utf8Decoder pending;
     int focus = 0;
     size_t pos = 4;
     while (pos + 2 <= size && data[pos] != '|') {
         const int code = static_cast<int16_t>(data[pos] | data[pos + 1] << 8U);
         pos += 2;
-        const ausweg::Key key = code == 0x1B ? after_escape(data, size, pos) : ausweg::key_from_curses(code);
+        const ausweg::Key key = code == 0x1B ? after_escape(data, size, pos) : ausweg::key_from_curses(code, pending);
         const std::optional<ausweg::Ending> ending = ausweg::press_key(buttons, focus, key);
         if (focus < 0 || focus >= ausweg::button_count(buttons))
             std::abort();
@@ -77,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    // The rest as lines typed at the plain prompt.
+    // The rest as lines typed at the plain prompt, and as a locale's expressions.
     const std::string_view rest(reinterpret_cast<const char *>(data) + pos, size - pos);
+    for (char32_t letter : ausweg::letters_of_expression(rest)) {
+        if (letter == 0 || (letter < 0x80 && std::isalpha(static_cast<int>(letter)) == 0))
+            std::abort(); // digits, signs and controls never answer
+    }
     size_t start = 0;
     while (start <= rest.size()) {
         const size_t end = std::min(rest.find('\n', start), rest.size());

@@ -122,4 +122,36 @@ TEST(LineEnding, ReadsAnswersTypedAtThePlainPrompt)
         EXPECT_EQ(line_ending(row.buttons, row.line), row.ending) << '"' << row.line << '"';
 }
 
+TEST(Letters, AnswerAsTheLanguageSays)
+{
+    const Answers french{"Oui", "Non", "oui", "non", U"oOyY", U"nN"};
+    const Answers russian{"Да", "Нет", "да", "нет", U"yYдД", U"nNнН"};
+    const Answers azerbaijani{"Hə", "Yox", "hə", "yox", U"bBhH", U"YyNn"};
+    const struct {
+        const Answers &language;
+        unsigned ch;
+        Key key;
+    } rows[] = {
+        {french, 'o', Key::Yes},      {french, 'y', Key::Yes},        {french, 'n', Key::No},
+        {french, 'j', Key::Other},    {french, '\r', Key::Enter},     {russian, U'д', Key::Yes},
+        {russian, U'Н', Key::No},     {russian, 'o', Key::Other},     {azerbaijani, 'y', Key::No},
+        {azerbaijani, 'h', Key::Yes}, {azerbaijani, ' ', Key::Space},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(key_from_char(row.ch, row.language), row.key) << row.ch;
+
+    const struct {
+        const Answers &language;
+        const char *line;
+        std::optional<Ending> ending;
+    } lines[] = {
+        {french, "o", Ending::Yes},       {french, "Oui", Ending::Yes},  {french, "NON", Ending::No},
+        {french, "j", std::nullopt},      {russian, "да", Ending::Yes},  {russian, "Да", Ending::Yes},
+        {russian, "н", Ending::No},       {russian, "дд", std::nullopt}, {azerbaijani, "y", Ending::No},
+        {azerbaijani, "yox", Ending::No},
+    };
+    for (const auto &row : lines)
+        EXPECT_EQ(line_ending(Buttons::YesNo, row.line, row.language), row.ending) << row.line;
+}
+
 } // namespace

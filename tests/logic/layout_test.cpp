@@ -185,6 +185,38 @@ TEST(ColumnWidth, AmbiguousCharactersTakeTwoColumnsOnlyWhereTheTerminalSaysSo)
     (void)std::setlocale(LC_CTYPE, "C");
 }
 
+TEST(LayOutBox, ButtonsAreAsWideAsTheirLabelsInColumns)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const struct {
+        std::wstring yes, no;
+        int yes_columns, no_columns;
+    } rows[] = {
+        {L"Yes", L"No", 3, 2}, {L"Oui", L"Non", 3, 3},     {L"Да", L"Нет", 2, 3},
+        {L"כן", L"לא", 2, 2},  {L"はい", L"いいえ", 4, 6}, // double width
+    };
+    for (const auto &row : rows) {
+        BoxContents box = contents(2);
+        box.labels = {row.yes, row.no};
+        const int least = row.yes_columns + row.no_columns + 2 * box_size::button_edges + box_size::gap +
+                          2 * (box_size::frame + box_size::least_padding);
+        for (const int cols : {least - 1, least, 80}) {
+            const BoxLayout layout = lay_out_box(box, 24, cols);
+            EXPECT_EQ(layout.fits, cols >= least) << cols;
+            if (!layout.fits)
+                continue;
+            expect_whole(box, layout, 24, cols, "on " + std::to_string(cols) + " columns");
+            EXPECT_EQ(layout.buttons[1].col - layout.buttons[0].col,
+                      row.yes_columns + box_size::button_edges + box_size::gap);
+            // Centred between the frame's sides, by columns.
+            const int before = layout.buttons[0].col - layout.left - 1;
+            const int after = layout.left + layout.width - 1 - (layout.buttons[1].col + row.no_columns + 4);
+            EXPECT_LE(std::abs(before - after), 1) << cols;
+        }
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
 TEST(LayOutBox, GivesWayInTheRightOrder)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");

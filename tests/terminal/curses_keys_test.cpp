@@ -27,4 +27,24 @@ TEST(KeyFromCurses, NamesTheKeysABoxTakes)
         EXPECT_EQ(key_from_curses(row.key), row.expected) << row.key;
 }
 
+TEST(KeyFromCurses, PutsUtf8LettersTogetherByteByByte)
+{
+    // In the C locale of this test (CMakeLists.txt): y, j and n answer; ü and ｙ do not.
+    const struct {
+        std::vector<int> bytes;
+        Key last; // the key of the last byte; all before are no key yet
+    } rows[] = {
+        {{0xC3, 0xBC}, Key::Other}, // ü
+        {{0xEF, 0xBD, 0x99}, Key::Other},
+        {{0xC3, 'j'}, Key::Yes}, // a character cut short keeps the key after it
+        {{0xBC, 'n'}, Key::No},
+    };
+    for (const auto &row : rows) {
+        Utf8Decoder pending;
+        for (size_t i = 0; i + 1 < row.bytes.size(); ++i)
+            EXPECT_EQ(key_from_curses(row.bytes[i], pending), Key::Other);
+        EXPECT_EQ(key_from_curses(row.bytes.back(), pending), row.last);
+    }
+}
+
 } // namespace

@@ -1,0 +1,50 @@
+// The words on the Yes and No buttons and the letters that press them, in the user's
+// language, from the C library's locale data.
+#ifndef AUSWEG_ANSWERS_H
+#define AUSWEG_ANSWERS_H
+
+#include <locale.h>
+
+#include <string>
+#include <string_view>
+
+namespace ausweg {
+
+struct Answers {
+    std::string yes; // the labels, in UTF-8, capitalised as a button shows them: "Oui"
+    std::string no;
+    std::string yes_word; // the same as the locale writes them: "oui"
+    std::string no_word;
+    std::u32string yes_letters; // the letters that press Yes and No, each case as it comes
+    std::u32string no_letters;
+};
+
+// The letters a single key press matches in a YESEXPR-like expression (UTF-8): those of
+// its one-character alternatives ("^[+1oOyY]", "^([+1yY]|はい)"), digits and signs left
+// out. Words of more than one character ("はい") give none.
+std::u32string letters_of_expression(std::string_view expression);
+
+// `word` (UTF-8) with its first character upper case by `ctype`'s rules.
+std::string capitalised(std::string_view word, locale_t ctype);
+
+// The answers of a locale's data (all UTF-8): its words capitalised, the letters of its
+// expressions, y and n added to Yes and No unless the other expression holds them, and
+// any letter both hold taken from both. The words may be empty; then so are the labels.
+Answers answers_from(std::string_view yes_expression, std::string_view no_expression, std::string_view yes_word,
+                     std::string_view no_word, locale_t ctype);
+
+// The locale the C library takes messages from: the first non-empty of LC_ALL,
+// LC_MESSAGES and LANG, as setlocale reads them; null when all are unset.
+const char *messages_locale(const char *lc_all, const char *lc_messages, const char *lang);
+
+// The answers of the locale `name` (null for the C locale): from its data where it is
+// installed and gives words, otherwise German ("Ja"/"Nein", j and y) when the name
+// starts with "de" and English ("Yes"/"No", y and j) for any other, n for No in both.
+Answers answers_for_locale(const char *name);
+
+// The answers of this process, decided once from its environment.
+const Answers &answers();
+
+} // namespace ausweg
+
+#endif
