@@ -7,16 +7,18 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <initializer_list>
 
 namespace ausweg {
+namespace {
 
-TerminalSession terminal;
-
+// Set by the handlers of the signals that end the program; the key loop acts on it.
 volatile std::sig_atomic_t pending_signal = 0;
 
-namespace {
+// The session that is restored at exit, which atexit cannot pass.
+TerminalSession *restored_at_exit = nullptr;
 
 // The signals that end the program with the terminal restored, and the one that
 // suspends it (Ctrl-Z) with the terminal restored until it continues.
@@ -46,35 +48,35 @@ FILE *open_stream(int fd, const char *mode)
     return stream;
 }
 
-void close_streams()
+void close_streams(TerminalSession &session)
 {
-    for (FILE **stream : {&terminal.out, &terminal.in}) {
+    for (FILE **stream : {&session.out, &session.in}) {
         if (*stream != nullptr)
             (void)std::fclose(*stream);
         *stream = nullptr;
     }
 }
 
-void start_colours()
+void start_colours(TerminalSession &session)
 {
     if (!has_colors() || environment("NO_COLOR") != nullptr)
         return;
     if (start_color() != OK)
         return;
     use_default_colors();
-    terminal.colour = true;
+    session.colour = true;
 }
 
 // Opens curses on the terminal in the modes the boxes use; false, with nothing left
 // open, when it cannot.
-bool take_over(int fd, const char *term)
+bool take_over(TerminalSession &session, int fd, const char *term)
 {
-    terminal.out = open_stream(fd, "w");
-    terminal.in = open_stream(fd, "r");
-    if (terminal.out != nullptr && terminal.in != nullptr)
-        terminal.screen = newterm(term, terminal.out, terminal.in);
-    if (terminal.screen == nullptr) {
-        close_streams();
+    session.out = open_stream(fd, "w");
+    session.in = open_stream(fd, "r");
+    if (session.out != nullptr && session.in != nullptr)
+        session.screen = newterm(term, session.out, session.in);
+    if (session.screen == nullptr) {
+        close_streams(session);
         return false;
     }
     cbreak();
@@ -93,25 +95,40 @@ bool take_over(int fd, const char *term)
     // resumes a screen with colours on, undoing the user's own palette.
     endwin();
     refresh();
-    start_colours();
+    start_colours(session);
     return true;
 }
 
-// Leaves the terminal as it was found: screen contents, modes and cursor. Runs at exit.
-void restore_terminal()
+// Leaves the terminal as it was found: screen contents, modes and cursor.
+void restore_terminal(TerminalSession &session)
 {
-    if (terminal.screen == nullptr)
+    if (session.screen == nullptr)
         return;
     // Cleared first: a terminal that ignores the alternate screen (GNU screen, by
     // default) would keep the last box on show.
     erase();
     refresh();
     endwin();
-    delscreen(terminal.screen);
-    terminal.screen = nullptr;
-    close_streams();
+    delscreen(session.screen);
+    session.screen = nullptr;
+    close_streams(session);
 }
 
+// Restores the session held, if any. Runs at exit.
+void restore_at_exit()
+{
+    if (restored_at_exit != nullptr)
+        restore_terminal(*restored_at_exit);
+}
+
+// True when `signal` ends the program through die_of, that is, was not ignored at start.
+bool handles(int signal)
+{
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == on_signal;
+}
+
+// Gives the signals caught back to their default action.
 void release_signals()
 {
     for (int signal : handled_signals) {
@@ -120,23 +137,37 @@ void release_signals()
     }
 }
 
-} // namespace
-
-bool handles(int signal)
+// Restores the terminal and ends the process by `signal`.
+[[noreturn]] void die_of(TerminalSession &session, int signal)
 {
-    struct sigaction current {};
-    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == on_signal;
-}
-
-[[noreturn]] void die_of(int signal)
-{
-    restore_terminal();
+    restore_terminal(session);
     (void)std::signal(signal, SIG_DFL);
     (void)std::raise(signal);
     std::_Exit(128 + signal);
 }
 
-bool open_terminal_session()
+// For SIGTSTP (Ctrl-Z): restores the terminal, stops the process, and takes the
+// terminal over again once it continues, with a new screen to paint; false when the
+// terminal cannot be had again, which then counts as lost.
+bool suspend(TerminalSession &session)
+{
+    restore_terminal(session);
+    // Stop as the shell asked; a shell that cannot stop us never delivers it.
+    (void)std::signal(SIGTSTP, SIG_DFL);
+    (void)std::raise(SIGTSTP);
+    catch_signal(SIGTSTP);
+    // Continued: a new screen, since resuming the old one would reset the palette.
+    session.colour = false;
+    if (!take_over(session, controlling_terminal(), std::getenv("TERM"))) {
+        session.lost = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool open_terminal_session(TerminalSession &session)
 {
     const int fd = controlling_terminal();
     const char *term = std::getenv("TERM");
@@ -150,28 +181,34 @@ bool open_terminal_session()
             catch_signal(signal);
     }
 
-    if (!take_over(fd, term) || std::atexit(restore_terminal) != 0) {
-        restore_terminal();
+    restored_at_exit = &session;
+    if (!take_over(session, fd, term) || std::atexit(restore_at_exit) != 0) {
+        restore_terminal(session);
+        restored_at_exit = nullptr;
         release_signals();
         return false;
     }
     return true;
 }
 
-bool suspend()
+Signalled act_on_signals(TerminalSession &session)
 {
-    restore_terminal();
-    // Stop as the shell asked; a shell that cannot stop us never delivers it.
-    (void)std::signal(SIGTSTP, SIG_DFL);
-    (void)std::raise(SIGTSTP);
-    catch_signal(SIGTSTP);
-    // Continued: a new screen, since resuming the old one would reset the palette.
-    terminal.colour = false;
-    if (!take_over(controlling_terminal(), std::getenv("TERM"))) {
-        terminal.lost = true;
-        return false;
-    }
-    return true;
+    const int signal = pending_signal;
+    if (signal == 0)
+        return Signalled::Nothing;
+    pending_signal = 0;
+    if (signal != SIGTSTP)
+        die_of(session, signal);
+    return suspend(session) ? Signalled::Resumed : Signalled::Lost;
+}
+
+void hung_up(TerminalSession &session)
+{
+    // Its SIGHUP may not have arrived yet: end by it now, unless the program was
+    // started to ignore it.
+    if (handles(SIGHUP))
+        die_of(session, SIGHUP);
+    session.lost = true;
 }
 
 } // namespace ausweg

@@ -5,7 +5,6 @@
 
 #include <curses.h>
 
-#include <csignal>
 #include <cstdio>
 
 namespace ausweg {
@@ -25,26 +24,27 @@ struct TerminalSession {
     bool lost = false;   // the terminal has gone away; no box can be shown any more
 };
 
-extern TerminalSession terminal;
+// Takes the controlling terminal over for the boxes into `session`, with the terminal
+// restored at exit and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP; false, with
+// the terminal left alone, when it is missing or cannot address the cursor. `session`
+// must live until the process ends.
+bool open_terminal_session(TerminalSession &session);
 
-// Set by the handlers of the signals that end the program; the key loop acts on it.
-extern volatile std::sig_atomic_t pending_signal;
+// What a signal caught since the last look asks of the key loop.
+enum class Signalled {
+    Nothing, // no signal came
+    Resumed, // suspended by Ctrl-Z and continued: a new screen to paint
+    Lost,    // suspended, and the terminal could not be had again
+};
 
-// Takes the controlling terminal over for the boxes, with the terminal restored at
-// exit and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP; false, with the terminal
-// left alone, when it is missing or cannot address the cursor.
-bool open_terminal_session();
+// Acts on the signal caught since the last call, if any: one that ends the program
+// restores the terminal and ends it by that signal; Ctrl-Z restores the terminal,
+// stops the process and takes the terminal over again once it continues.
+Signalled act_on_signals(TerminalSession &session);
 
-// For SIGTSTP (Ctrl-Z): restores the terminal, stops the process, and takes the
-// terminal over again once it continues, with a new screen to paint; false when the
-// terminal cannot be had again, which then counts as lost.
-bool suspend();
-
-// Restores the terminal and ends the process by `signal`.
-[[noreturn]] void die_of(int signal);
-
-// True when `signal` ends the program through die_of, that is, was not ignored at start.
-bool handles(int signal);
+// For a terminal that has hung up: ends the program by SIGHUP, with the terminal
+// restored, unless the program was started to ignore it; then marks it lost.
+void hung_up(TerminalSession &session);
 
 } // namespace ausweg
 
