@@ -5,11 +5,15 @@
 #include "environment.h"
 #include "tty.h"
 
+#include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 namespace ausweg {
 namespace {
@@ -67,6 +71,58 @@ void start_colours(TerminalSession &session)
     session.colour = true;
 }
 
+// Terminal types that bracket pastes as xterm does, though their description may not
+// say so: TERM starts with one of these.
+constexpr const char *xterm_like[] = {"xterm", "rxvt", "tmux", "alacritty", "foot", "kitty"};
+
+// The current terminal description's string capability `name`, or null.
+const char *capability(const char *name)
+{
+    const char *value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char *>(-1) ? nullptr : value;
+}
+
+// Writes `sequence` to the session's terminal now, after what curses has sent.
+void send(TerminalSession &session, const char *sequence)
+{
+    (void)std::fputs(sequence, session.out);
+    (void)std::fflush(session.out);
+}
+
+// Turns bracketed paste on where the terminal description knows it (BE, BD, and the
+// brackets PS and PE) or the terminal is xterm-like, so that a paste comes between
+// two keys of its own that the key loop reads past.
+void start_bracketed_paste(TerminalSession &session, const char *term)
+{
+    const char *on = capability("BE");
+    const char *off = capability("BD");
+    const char *begins = capability("PS");
+    const char *ends = capability("PE");
+    if (on == nullptr || off == nullptr) {
+        const std::string_view type = term != nullptr ? term : "";
+        const bool known = std::any_of(std::begin(xterm_like), std::end(xterm_like),
+                                       [&](std::string_view like) { return type.substr(0, like.size()) == like; });
+        if (!known)
+            return;
+        on = "\x1b[?2004h";
+        off = "\x1b[?2004l";
+    }
+    if (define_key(begins != nullptr ? begins : "\x1b[200~", paste_begins_key) != OK ||
+        define_key(ends != nullptr ? ends : "\x1b[201~", paste_ends_key) != OK)
+        return;
+    send(session, on);
+    session.paste_off = off;
+}
+
+// Turns bracketed paste off again, if the session turned it on.
+void stop_bracketed_paste(TerminalSession &session)
+{
+    if (session.paste_off == nullptr)
+        return;
+    send(session, session.paste_off);
+    session.paste_off = nullptr;
+}
+
 // Opens curses on the terminal in the modes the boxes use; false, with nothing left
 // open, when it cannot.
 bool take_over(TerminalSession &session, int fd, const char *term)
@@ -95,6 +151,7 @@ bool take_over(TerminalSession &session, int fd, const char *term)
     // resumes a screen with colours on, undoing the user's own palette.
     endwin();
     refresh();
+    start_bracketed_paste(session, term);
     start_colours(session);
     return true;
 }
@@ -108,6 +165,7 @@ void restore_terminal(TerminalSession &session)
     // default) would keep the last box on show.
     erase();
     refresh();
+    stop_bracketed_paste(session);
     endwin();
     delscreen(session.screen);
     session.screen = nullptr;

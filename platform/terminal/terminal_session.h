@@ -15,6 +15,11 @@ constexpr int escape_delay_ms = 25;
 // How long one wait for a key lasts before pending signals are looked at again.
 constexpr int key_poll_ms = 100;
 
+// The key codes curses reports for the start and the end of a bracketed paste, on
+// terminals where the session turns bracketed paste on.
+constexpr int paste_begins_key = KEY_MAX + 1;
+constexpr int paste_ends_key = KEY_MAX + 2;
+
 // The terminal while the boxes hold it.
 struct TerminalSession {
     SCREEN *screen = nullptr; // curses' screen on the terminal; null when not held
@@ -22,6 +27,8 @@ struct TerminalSession {
     FILE *in = nullptr;
     bool colour = false; // colours can be used: the terminal has them and NO_COLOR is unset
     bool lost = false;   // the terminal has gone away; no box can be shown any more
+    // What turns bracketed paste off again, while the session has it on; else null.
+    const char *paste_off = nullptr;
 };
 
 // Takes the controlling terminal over for the boxes into `session`, with the terminal
