@@ -218,6 +218,7 @@ bool suspend(TerminalSession &session)
     session.colour = false;
     if (!take_over(session, controlling_terminal(), std::getenv("TERM"))) {
         session.lost = true;
+        say_terminal_lost();
         return false;
     }
     return true;
@@ -267,6 +268,7 @@ void hung_up(TerminalSession &session)
     if (handles(SIGHUP))
         die_of(session, SIGHUP);
     session.lost = true;
+    say_terminal_lost();
 }
 
 } // namespace ausweg

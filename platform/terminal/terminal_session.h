@@ -50,7 +50,8 @@ enum class Signalled {
 Signalled act_on_signals(TerminalSession &session);
 
 // For a terminal that has hung up: ends the program by SIGHUP, with the terminal
-// restored, unless the program was started to ignore it; then marks it lost.
+// restored, unless the program was started to ignore it; then marks it lost and
+// says so once on stderr.
 void hung_up(TerminalSession &session);
 
 } // namespace ausweg
