@@ -267,6 +267,24 @@ bool cursor_on(const Screen &screen, const std::string &face)
     return row >= 0 && cursor_row == row && cursor_col >= col && cursor_col < col + static_cast<int>(face.size());
 }
 
+TEST(Terminal, CursorIsHiddenWhereTheTerminalCanHideIt)
+{
+    for (const char *term : {"TERM=xterm", "TERM=xterm-256color", "TERM=tmux-256color", "TERM=screen"}) {
+        SessionOptions options;
+        options.env = {term, "LANG=C.UTF-8"};
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.expect(1);
+        EXPECT_TRUE(session.screen().cursor_hidden) << term << ": the cursor shows on an OK box";
+        session.type(enter);
+        boxes.expect(2);
+        EXPECT_TRUE(session.screen().cursor_hidden) << term << ": the cursor shows on a question";
+        session.type(shortest_run_keys().substr(1));
+        expect_exit(session, 1);
+        EXPECT_FALSE(session.screen().cursor_hidden) << term << ": the cursor was left hidden";
+    }
+}
+
 TEST(Terminal, CursorStandsOnTheFocusedButton)
 {
     // vt100 cannot hide the cursor: it must show where the focus is.
@@ -458,6 +476,29 @@ TEST(Terminal, APasteWhoseEndNeverComesIsGivenUpAndWhatFollowsIsKeys)
         session.wait_exit();
         expect_terminal_restored(session);
     }
+}
+
+TEST(Terminal, CtrlZIsCaughtAgainAfterTheBoxHasComeBack)
+{
+    // A second Ctrl-Z that is not caught would stop the program with the terminal
+    // still held; here, where it cannot stop, it would do nothing at all.
+    SessionOptions options;
+    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    for (int suspension = 1; suspension <= 3; ++suspension) {
+        const size_t before = session.output().size();
+        session.type("\x1a");
+        boxes.expect(2);
+        EXPECT_NE(session.output().find("\x1b[?1049l", before), std::string::npos)
+            << "Ctrl-Z number " << suspension << " did not give the terminal back";
+    }
+    session.type("n");
+    play(boxes, join({{3, "y"}}, closing_steps({"y"})));
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
 }
 
 TEST(Terminal, LeavesNoBoxBehindOnATerminalWithoutAnAlternateScreen)
