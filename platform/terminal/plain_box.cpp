@@ -78,6 +78,16 @@ std::string render_prompt(Buttons buttons)
     return "[" + to_locale(answers().yes) + "]/" + to_locale(answers().no) + "? ";
 }
 
+// The terminal has gone away under a box, which could not be shown: a hang-up ends
+// the program by SIGHUP unless that is ignored; else the loss is said once. 0.
+int terminal_gone(int fd)
+{
+    if (terminal_lost(fd))
+        end_by_hang_up();
+    say_terminal_lost();
+    return 0;
+}
+
 bool open_plain()
 {
     return controlling_terminal() >= 0;
@@ -89,20 +99,20 @@ int show_plain(const Box &box)
     const std::string body = (rings_bell(box.icon) ? "\a" : "") + render_body(box);
     const std::string prompt = render_prompt(box.buttons);
     if (!write_all(fd, body))
-        return 0;
+        return terminal_gone(fd);
     std::string line;
     for (;;) {
         if (!write_all(fd, prompt))
-            return 0;
+            return terminal_gone(fd);
         std::optional<Ending> ending;
         switch (read_line(fd, line)) {
         case Read::Failed:
-            return 0;
+            return terminal_gone(fd);
         case Read::EndOfInput:
             // Ctrl-D dismisses the box as Escape does: an OK box is acknowledged, a
             // question is asked again. Either way on a line of its own.
             if (!write_all(fd, "\n"))
-                return 0;
+                return terminal_gone(fd);
             ending = Ending::Escape;
             break;
         case Read::Line:

@@ -6,18 +6,24 @@
 #include "environment.h"
 #include "tty.h"
 
+#include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 namespace ausweg {
+namespace {
 
-TerminalSession terminal;
-
+// Set by the handlers of the signals that end the program; the key loop acts on it.
 volatile std::sig_atomic_t pending_signal = 0;
 
-namespace {
+// The session that is restored at exit, which atexit cannot pass.
+TerminalSession *restored_at_exit = nullptr;
 
 // The signals that end the program with the terminal restored, and the one that
 // suspends it (Ctrl-Z) with the terminal restored until it continues.
@@ -47,35 +53,87 @@ FILE *open_stream(int fd, const char *mode)
     return stream;
 }
 
-void close_streams()
+void close_streams(TerminalSession &session)
 {
-    for (FILE **stream : {&terminal.out, &terminal.in}) {
+    for (FILE **stream : {&session.out, &session.in}) {
         if (*stream != nullptr)
             (void)std::fclose(*stream);
         *stream = nullptr;
     }
 }
 
-void start_colours()
+void start_colours(TerminalSession &session)
 {
     if (!has_colors() || environment("NO_COLOR") != nullptr)
         return;
     if (start_color() != OK)
         return;
     use_default_colors();
-    terminal.colour = true;
+    session.colour = true;
+}
+
+// Terminal types that bracket pastes as xterm does, though their description may not
+// say so: TERM starts with one of these.
+constexpr const char *xterm_like[] = {"xterm", "rxvt", "tmux", "alacritty", "foot", "kitty"};
+
+// The current terminal description's string capability `name`, or null.
+const char *capability(const char *name)
+{
+    const char *value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char *>(-1) ? nullptr : value;
+}
+
+// Writes `sequence` to the session's terminal now, after what curses has sent.
+void send(TerminalSession &session, const char *sequence)
+{
+    (void)std::fputs(sequence, session.out);
+    (void)std::fflush(session.out);
+}
+
+// Turns bracketed paste on where the terminal description knows it (BE, BD, and the
+// brackets PS and PE) or the terminal is xterm-like, so that a paste comes between
+// two keys of its own that the key loop reads past.
+void start_bracketed_paste(TerminalSession &session, const char *term)
+{
+    const char *on = capability("BE");
+    const char *off = capability("BD");
+    const char *begins = capability("PS");
+    const char *ends = capability("PE");
+    if (on == nullptr || off == nullptr) {
+        const std::string_view type = term != nullptr ? term : "";
+        const bool known = std::any_of(std::begin(xterm_like), std::end(xterm_like),
+                                       [&](std::string_view like) { return type.substr(0, like.size()) == like; });
+        if (!known)
+            return;
+        on = "\x1b[?2004h";
+        off = "\x1b[?2004l";
+    }
+    if (define_key(begins != nullptr ? begins : "\x1b[200~", paste_begins_key) != OK ||
+        define_key(ends != nullptr ? ends : "\x1b[201~", paste_ends_key) != OK)
+        return;
+    send(session, on);
+    session.paste_off = off;
+}
+
+// Turns bracketed paste off again, if the session turned it on.
+void stop_bracketed_paste(TerminalSession &session)
+{
+    if (session.paste_off == nullptr)
+        return;
+    send(session, session.paste_off);
+    session.paste_off = nullptr;
 }
 
 // Opens curses on the terminal in the modes the boxes use; false, with nothing left
 // open, when it cannot.
-bool take_over(int fd, const char *term)
+bool take_over(TerminalSession &session, int fd, const char *term)
 {
-    terminal.out = open_stream(fd, "w");
-    terminal.in = open_stream(fd, "r");
-    if (terminal.out != nullptr && terminal.in != nullptr)
-        terminal.screen = newterm(term, terminal.out, terminal.in);
-    if (terminal.screen == nullptr) {
-        close_streams();
+    session.out = open_stream(fd, "w");
+    session.in = open_stream(fd, "r");
+    if (session.out != nullptr && session.in != nullptr)
+        session.screen = newterm(term, session.out, session.in);
+    if (session.screen == nullptr) {
+        close_streams(session);
         return false;
     }
     cbreak();
@@ -94,25 +152,42 @@ bool take_over(int fd, const char *term)
     // resumes a screen with colours on, undoing the user's own palette.
     endwin();
     refresh();
-    start_colours();
+    start_bracketed_paste(session, term);
+    start_colours(session);
     return true;
 }
 
-// Leaves the terminal as it was found: screen contents, modes and cursor. Runs at exit.
-void restore_terminal()
+// Leaves the terminal as it was found: screen contents, modes and cursor.
+void restore_terminal(TerminalSession &session)
 {
-    if (terminal.screen == nullptr)
+    if (session.screen == nullptr)
         return;
     // Cleared first: a terminal that ignores the alternate screen (GNU screen, by
     // default) would keep the last box on show.
     erase();
     refresh();
+    stop_bracketed_paste(session);
     endwin();
-    delscreen(terminal.screen);
-    terminal.screen = nullptr;
-    close_streams();
+    delscreen(session.screen);
+    session.screen = nullptr;
+    close_streams(session);
 }
 
+// Restores the session held, if any. Runs at exit.
+void restore_at_exit()
+{
+    if (restored_at_exit != nullptr)
+        restore_terminal(*restored_at_exit);
+}
+
+// True when `signal` ends the program through die_of, that is, was not ignored at start.
+bool handles(int signal)
+{
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == on_signal;
+}
+
+// Gives the signals caught back to their default action.
 void release_signals()
 {
     for (int signal : handled_signals) {
@@ -121,23 +196,38 @@ void release_signals()
     }
 }
 
-} // namespace
-
-bool handles(int signal)
+// Restores the terminal and ends the process by `signal`.
+[[noreturn]] void die_of(TerminalSession &session, int signal)
 {
-    struct sigaction current {};
-    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == on_signal;
-}
-
-[[noreturn]] void die_of(int signal)
-{
-    restore_terminal();
+    restore_terminal(session);
     (void)std::signal(signal, SIG_DFL);
     (void)std::raise(signal);
     std::_Exit(128 + signal);
 }
 
-bool open_terminal_session()
+// For SIGTSTP (Ctrl-Z): restores the terminal, stops the process, and takes the
+// terminal over again once it continues, with a new screen to paint; false when the
+// terminal cannot be had again, which then counts as lost.
+bool suspend(TerminalSession &session)
+{
+    restore_terminal(session);
+    // Stop as the shell asked; a shell that cannot stop us never delivers it.
+    (void)std::signal(SIGTSTP, SIG_DFL);
+    (void)std::raise(SIGTSTP);
+    catch_signal(SIGTSTP);
+    // Continued: a new screen, since resuming the old one would reset the palette.
+    session.colour = false;
+    if (!take_over(session, controlling_terminal(), std::getenv("TERM"))) {
+        session.lost = true;
+        say_terminal_lost();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool open_terminal_session(TerminalSession &session)
 {
     const int fd = controlling_terminal();
     const char *term = std::getenv("TERM");
@@ -151,8 +241,10 @@ bool open_terminal_session()
             catch_signal(signal);
     }
 
-    if (!take_over(fd, term) || std::atexit(restore_terminal) != 0) {
-        restore_terminal();
+    restored_at_exit = &session;
+    if (!take_over(session, fd, term) || std::atexit(restore_at_exit) != 0) {
+        restore_terminal(session);
+        restored_at_exit = nullptr;
         release_signals();
         return false;
     }
@@ -160,20 +252,25 @@ bool open_terminal_session()
     return true;
 }
 
-bool suspend()
+Signalled act_on_signals(TerminalSession &session)
 {
-    restore_terminal();
-    // Stop as the shell asked; a shell that cannot stop us never delivers it.
-    (void)std::signal(SIGTSTP, SIG_DFL);
-    (void)std::raise(SIGTSTP);
-    catch_signal(SIGTSTP);
-    // Continued: a new screen, since resuming the old one would reset the palette.
-    terminal.colour = false;
-    if (!take_over(controlling_terminal(), std::getenv("TERM"))) {
-        terminal.lost = true;
-        return false;
-    }
-    return true;
+    const int signal = pending_signal;
+    if (signal == 0)
+        return Signalled::Nothing;
+    pending_signal = 0;
+    if (signal != SIGTSTP)
+        die_of(session, signal);
+    return suspend(session) ? Signalled::Resumed : Signalled::Lost;
+}
+
+void hung_up(TerminalSession &session)
+{
+    // Its SIGHUP may not have arrived yet: end by it now, unless the program was
+    // started to ignore it.
+    if (handles(SIGHUP))
+        die_of(session, SIGHUP);
+    session.lost = true;
+    say_terminal_lost();
 }
 
 } // namespace ausweg

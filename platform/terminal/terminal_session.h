@@ -5,7 +5,6 @@
 
 #include <curses.h>
 
-#include <csignal>
 #include <cstdio>
 
 namespace ausweg {
@@ -16,6 +15,11 @@ constexpr int escape_delay_ms = 25;
 // How long one wait for a key lasts before pending signals are looked at again.
 constexpr int key_poll_ms = 100;
 
+// The key codes curses reports for the start and the end of a bracketed paste, on
+// terminals where the session turns bracketed paste on.
+constexpr int paste_begins_key = KEY_MAX + 1;
+constexpr int paste_ends_key = KEY_MAX + 2;
+
 // The terminal while the boxes hold it.
 struct TerminalSession {
     SCREEN *screen = nullptr; // curses' screen on the terminal; null when not held
@@ -23,28 +27,32 @@ struct TerminalSession {
     FILE *in = nullptr;
     bool colour = false; // colours can be used: the terminal has them and NO_COLOR is unset
     bool lost = false;   // the terminal has gone away; no box can be shown any more
+    // What turns bracketed paste off again, while the session has it on; else null.
+    const char *paste_off = nullptr;
 };
 
-extern TerminalSession terminal;
+// Takes the controlling terminal over for the boxes into `session`, with the terminal
+// restored at exit and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP; false, with
+// the terminal left alone, when it is missing or cannot address the cursor. `session`
+// must live until the process ends.
+bool open_terminal_session(TerminalSession &session);
 
-// Set by the handlers of the signals that end the program; the key loop acts on it.
-extern volatile std::sig_atomic_t pending_signal;
+// What a signal caught since the last look asks of the key loop.
+enum class Signalled {
+    Nothing, // no signal came
+    Resumed, // suspended by Ctrl-Z and continued: a new screen to paint
+    Lost,    // suspended, and the terminal could not be had again
+};
 
-// Takes the controlling terminal over for the boxes, with the terminal restored at
-// exit and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP; false, with the terminal
-// left alone, when it is missing or cannot address the cursor.
-bool open_terminal_session();
+// Acts on the signal caught since the last call, if any: one that ends the program
+// restores the terminal and ends it by that signal; Ctrl-Z restores the terminal,
+// stops the process and takes the terminal over again once it continues.
+Signalled act_on_signals(TerminalSession &session);
 
-// For SIGTSTP (Ctrl-Z): restores the terminal, stops the process, and takes the
-// terminal over again once it continues, with a new screen to paint; false when the
-// terminal cannot be had again, which then counts as lost.
-bool suspend();
-
-// Restores the terminal and ends the process by `signal`.
-[[noreturn]] void die_of(int signal);
-
-// True when `signal` ends the program through die_of, that is, was not ignored at start.
-bool handles(int signal);
+// For a terminal that has hung up: ends the program by SIGHUP, with the terminal
+// restored, unless the program was started to ignore it; then marks it lost and
+// says so once on stderr.
+void hung_up(TerminalSession &session);
 
 } // namespace ausweg
 

@@ -6,6 +6,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <curses.h>
 #include <term.h>
@@ -24,6 +28,33 @@ bool terminal_lost(int fd)
     if (poll(&entry, 1, 0) < 0)
         return false;
     return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void say_terminal_lost()
+{
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    static const char message[] = "ausweg: cannot show a message box: lost the terminal\n";
+    // A stderr whose reader has gone must not end the program by SIGPIPE: blocked
+    // while writing, and taken back if the write raised it.
+    sigset_t pipe_only;
+    sigset_t before;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    (void)sigprocmask(SIG_BLOCK, &pipe_only, &before);
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    const timespec no_wait{};
+    (void)sigtimedwait(&pipe_only, nullptr, &no_wait);
+    (void)sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void end_by_hang_up()
+{
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        (void)std::raise(SIGHUP);
 }
 
 namespace {

@@ -12,6 +12,14 @@ int controlling_terminal();
 // True when the terminal is lost: it has hung up or gone away.
 bool terminal_lost(int fd);
 
+// Says once on stderr that the terminal is lost and no box can be shown any more;
+// a stderr that goes nowhere any more is no fault.
+void say_terminal_lost();
+
+// For a terminal that has hung up where nothing of ours catches SIGHUP: ends the
+// process by SIGHUP, as the hang-up asks, unless SIGHUP is ignored (nohup).
+void end_by_hang_up();
+
 // True when the terminal type `term` is known and can move the cursor anywhere on the
 // screen; prints nothing when it is not.
 bool addresses_cursor(const char *term, int fd);

@@ -25,6 +25,30 @@ using Clock = std::chrono::steady_clock;
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+void ignore(int) {}
+
+// In the leader of the terminal's session: forks the job that goes on to run the
+// program, outlives the hang-up's SIGHUP, and ends as the job ends. Returns in the job.
+void run_as_a_job()
+{
+    struct sigaction survive {};
+    survive.sa_handler = ignore;
+    struct sigaction hangup {};
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &survive, nullptr); // a handler, which the job's exec resets
+    const pid_t job = fork();
+    if (job == 0)
+        return;
+    int status = 0;
+    while (job > 0 && waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (job > 0 && WIFSIGNALED(status)) {
+        (void)std::signal(WTERMSIG(status), SIG_DFL);
+        (void)raise(WTERMSIG(status));
+    }
+    _exit(job > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
 } // namespace
 
 PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, options.cols)
@@ -92,11 +116,15 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         dup2(error_fd, 2);
         if (slave_ >= 0)
             close(slave_);
+        if (master_ >= 0)
+            close(master_); // else a job's leader would keep the terminal from hanging up
         close(null);
         if (options.close_stdio) {
             for (int fd = 0; fd <= 2; ++fd)
                 close(fd);
         }
+        if (!options.leads_session)
+            run_as_a_job();
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

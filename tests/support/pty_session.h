@@ -32,6 +32,10 @@ struct SessionOptions {
     bool close_stdio = false;
     // Starts the program with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;
+    // False runs the program as a job of the terminal's session, as a shell runs it:
+    // the session's leader then gets the hang-up's SIGHUP and the program does not.
+    // The leader ends as the program does.
+    bool leads_session = true;
     // False makes the terminal ignore the alternate screen, as GNU screen does.
     bool alternate_screen = true;
     // True makes characters of ambiguous width take two columns, as xterm -cjk_width.

@@ -155,6 +155,9 @@ void Screen::set_mode(std::string_view params, bool on)
         case 1:
             keypad = on;
             break;
+        case 2004:
+            bracketed_paste = on;
+            break;
         default:
             break;
         }

@@ -38,6 +38,7 @@ class Screen {
     bool cursor_hidden = false;
     bool mouse = false;               // mouse reporting is on
     bool keypad = false;              // application cursor keys are on
+    bool bracketed_paste = false;     // pastes come between ESC [ 200 ~ and ESC [ 201 ~
     std::vector<std::string> unknown; // sequences this emulator does not know
     // True makes this a terminal set up for East Asian text (xterm -cjk_width): a
     // character of ambiguous width, line drawing included, takes two columns.

@@ -71,6 +71,7 @@ inline void expect_terminal_restored(PtySession &session)
     EXPECT_FALSE(screen.cursor_hidden) << "cursor left hidden";
     EXPECT_FALSE(screen.mouse) << "mouse reporting left on";
     EXPECT_FALSE(screen.keypad) << "application keypad left on";
+    EXPECT_FALSE(screen.bracketed_paste) << "bracketed paste left on";
     EXPECT_TRUE(screen.unknown.empty()) << "unexpected sequence " << screen.unknown.front();
 }
 

@@ -21,6 +21,9 @@ using namespace std::chrono_literals;
 
 using namespace terminal_driver;
 
+// What the program says when its terminal has gone away under a box.
+const std::string lost_the_terminal = "ausweg: cannot show a message box: lost the terminal\n";
+
 bool locale_installed(const std::string &name)
 {
     const std::string all = run_program({"locale", "-a"}, {});
@@ -200,12 +203,66 @@ TEST(Hostile, HangUpEndsTheProgramPromptly)
         if (ignored) {
             // Every box fails from now on: both questions fail, and the run ends with 0.
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+            EXPECT_EQ(session.error_output(), lost_the_terminal);
         } else {
             EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
+            EXPECT_EQ(session.error_output(), "");
         }
         EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
     }
 }
+
+// A hang-up as it reaches the program: as the leader of the terminal's session, which
+// the hang-up's SIGHUP goes to, or as a job, as a shell runs it, which only finds its
+// terminal gone; on a full-screen terminal or line by line; SIGHUP ignored or not.
+struct HangUp {
+    const char *name;
+    const char *term;
+    bool job;
+    bool ignored;
+};
+
+void PrintTo(const HangUp &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HangUps : public ::testing::TestWithParam<HangUp> {};
+
+TEST_P(HangUps, EndBySighupUnlessItIsIgnoredAndThenSaySo)
+{
+    const HangUp &c = GetParam();
+    SessionOptions options;
+    options.env = {c.term, "LANG=C.UTF-8"};
+    options.ignore_hangup = c.ignored;
+    options.leads_session = !c.job;
+    PtySession session(options);
+    const std::string first = first_line(1);
+    ASSERT_TRUE(session.wait_until([&](const Screen &screen) {
+        return screen.contains(first) && session.output().find('\a') != std::string::npos;
+    })) << session.output();
+    session.idle(100ms);
+    session.hang_up();
+    const std::optional<int> status = session.wait_exit(3s);
+    ASSERT_TRUE(status) << "still running after the hang-up";
+    if (c.ignored) {
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+        EXPECT_EQ(session.error_output(), lost_the_terminal);
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
+        EXPECT_EQ(session.error_output(), "");
+    }
+    EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
+}
+
+const HangUp hang_ups[] = {
+    {"FullScreenAsAJob", "TERM=xterm", true, false}, {"FullScreenAsAJobIgnored", "TERM=xterm", true, true},
+    {"LineByLine", "TERM=dumb", false, false},       {"LineByLineIgnored", "TERM=dumb", false, true},
+    {"LineByLineAsAJob", "TERM=dumb", true, false},  {"LineByLineAsAJobIgnored", "TERM=dumb", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HangUps, ::testing::ValuesIn(hang_ups),
+                         [](const ::testing::TestParamInfo<HangUp> &info) { return info.param.name; });
 
 class PlainInterrupted : public ::testing::TestWithParam<Interruption> {};
 

@@ -261,6 +261,24 @@ bool cursor_on(const Screen &screen, const std::string &face)
     return row >= 0 && cursor_row == row && cursor_col >= col && cursor_col < col + static_cast<int>(face.size());
 }
 
+TEST(Terminal, CursorIsHiddenWhereTheTerminalCanHideIt)
+{
+    for (const char *term : {"TERM=xterm", "TERM=xterm-256color", "TERM=tmux-256color", "TERM=screen"}) {
+        SessionOptions options;
+        options.env = {term, "LANG=C.UTF-8"};
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.expect(1);
+        EXPECT_TRUE(session.screen().cursor_hidden) << term << ": the cursor shows on an OK box";
+        session.type(enter);
+        boxes.expect(2);
+        EXPECT_TRUE(session.screen().cursor_hidden) << term << ": the cursor shows on a question";
+        session.type(shortest_run_keys().substr(1));
+        expect_exit(session, 1);
+        EXPECT_FALSE(session.screen().cursor_hidden) << term << ": the cursor was left hidden";
+    }
+}
+
 TEST(Terminal, CursorStandsOnTheFocusedButton)
 {
     // vt100 cannot hide the cursor: it must show where the focus is.
@@ -335,11 +353,146 @@ TEST(Terminal, CtrlZRestoresTheTerminalAndTheBoxComesBack)
     session.type("\x1a");
     boxes.expect(2);
     EXPECT_NE(session.output().find("\x1b[?1049l"), std::string::npos) << "the terminal was not given back";
+    EXPECT_NE(session.output().find("\x1b[?2004l"), std::string::npos) << "bracketed paste stayed on";
+    EXPECT_TRUE(session.screen().bracketed_paste) << "bracketed paste not turned on again";
     session.type("n");
     play(boxes, join({{3, "y"}}, closing_steps({"y"})));
     expect_exit(session, 1);
     expect_terminal_restored(session);
     EXPECT_EQ(session.output().find("\x1b]104"), std::string::npos) << "the palette was reset on coming back";
+}
+
+/*** Bracketed paste ***/
+
+TEST(Terminal, BracketedPasteIsOnWhereTheTerminalKnowsItAndOffAtTheEnd)
+{
+    const struct {
+        const char *term;
+        bool on;
+    } rows[] = {
+        {"TERM=xterm-256color", true},        // its description has BE and BD
+        {"TERM=tmux-256color", true},         // so has this one
+        {"TERM=xterm-color", true},           // xterm-like, though its description does not say so
+        {"TERM=rxvt-unicode-256color", true}, // the same
+        {"TERM=vt100", false},
+        {"TERM=linux", false},
+        {"TERM=screen", false},
+    };
+    for (const auto &row : rows) {
+        SessionOptions options;
+        options.env = {row.term, "LANG=C.UTF-8"};
+        PtySession session(options);
+        const std::string first = first_line(1);
+        ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(first); })) << row.term;
+        EXPECT_EQ(session.screen().bracketed_paste, row.on) << row.term;
+        session.type(shortest_run_keys());
+        expect_exit(session, 1);
+        EXPECT_FALSE(session.screen().bracketed_paste) << row.term << ": left on";
+    }
+}
+
+// `text` as a terminal with bracketed paste on sends it when it is pasted.
+std::string bracketed(const std::string &text)
+{
+    return "\x1b[200~" + text + "\x1b[201~";
+}
+
+// Ten KiB of answers and keys that move the focus, as a paste of a long text brings them.
+std::string ten_kib_of_answers()
+{
+    std::string text;
+    while (text.size() < size_t{10} * 1024)
+        text += "y n j\r\t\x1b[C\x1b[Dyes please\n";
+    return text;
+}
+
+struct Paste {
+    const char *name;
+    std::string text;
+};
+
+void PrintTo(const Paste &paste, std::ostream *os)
+{
+    *os << paste.name;
+}
+
+class Pastes : public ::testing::TestWithParam<Paste> {};
+
+TEST_P(Pastes, DoNothingToAQuestionAndTheKeysAfterThemAnswerIt)
+{
+    PtySession session;
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    session.idle(100ms);
+    ASSERT_TRUE(session.screen().bracketed_paste) << "bracketed paste is off";
+    const size_t drawn = session.output().size();
+    session.type(bracketed(GetParam().text));
+    session.idle(300ms);
+    EXPECT_EQ(session.output().size(), drawn) << "the paste changed the box:\n" << session.screen().dump();
+    session.type("n");
+    boxes.expect(3);
+}
+
+const Paste pastes[] = {
+    {"YesPlease", "yes please"},
+    {"NoAndEnter", "n\r"},
+    {"TenKiB", ten_kib_of_answers()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Pastes, ::testing::ValuesIn(pastes),
+                         [](const ::testing::TestParamInfo<Paste> &info) { return info.param.name; });
+
+TEST(Terminal, APasteWhoseEndNeverComesIsGivenUpAndWhatFollowsIsKeys)
+{
+    // Given up when nothing more comes for a while, and after 64 KiB read.
+    const struct {
+        const char *name;
+        std::string cut;
+        std::chrono::milliseconds pause; // before the key that follows
+    } rows[] = {
+        {"end never sent", "\x1b[200~yes", 300ms},
+        {"longer than 64 KiB", "\x1b[200~" + std::string(size_t{64} * 1024, 'x'), 0ms},
+    };
+    for (const auto &row : rows) {
+        PtySession session;
+        Boxes boxes(session);
+        boxes.answer(1, enter);
+        boxes.expect(2);
+        session.type(row.cut);
+        session.idle(row.pause);
+        EXPECT_EQ(session.screen().clears, boxes.clears()) << row.name << ": the paste answered the question";
+        session.type("n");
+        boxes.expect(3);
+        if (HasFatalFailure())
+            return;
+        session.signal(SIGTERM);
+        session.wait_exit();
+        expect_terminal_restored(session);
+    }
+}
+
+TEST(Terminal, CtrlZIsCaughtAgainAfterTheBoxHasComeBack)
+{
+    // A second Ctrl-Z that is not caught would stop the program with the terminal
+    // still held; here, where it cannot stop, it would do nothing at all.
+    SessionOptions options;
+    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    for (int suspension = 1; suspension <= 3; ++suspension) {
+        const size_t before = session.output().size();
+        session.type("\x1a");
+        boxes.expect(2);
+        EXPECT_NE(session.output().find("\x1b[?1049l", before), std::string::npos)
+            << "Ctrl-Z number " << suspension << " did not give the terminal back";
+    }
+    session.type("n");
+    play(boxes, join({{3, "y"}}, closing_steps({"y"})));
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
 }
 
 TEST(Terminal, LeavesNoBoxBehindOnATerminalWithoutAnAlternateScreen)
