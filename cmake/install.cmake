@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, as Debian installs its amusements: the program in
-# games/, its desktop module in a library folder of its own, the manual page in
-# section 6, the desktop entry, the icon at every size, and the documents.
+# games/, its desktop module in a library folder of its own, the manual pages in
+# section 6 (English and German), the desktop entry and its AppStream metadata, the
+# icon at every size, and the documents.
 
 find_program(GZIP gzip REQUIRED)
 
@@ -17,15 +18,27 @@ if(TARGET ausweg_desktop)
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
-# The manual page names the module where this build installs it.
+# The manual pages, English and German, name the module where this build installs it.
 configure_file(docs/ausweg.6.in ausweg.6 @ONLY)
 ausweg_gzip(ausweg_manual ${PROJECT_BINARY_DIR}/ausweg.6 ${PROJECT_BINARY_DIR}/ausweg.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/de)
+configure_file(docs/ausweg.de.6.in de/ausweg.6 @ONLY)
+ausweg_gzip(ausweg_manual_de ${PROJECT_BINARY_DIR}/de/ausweg.6 ${PROJECT_BINARY_DIR}/de/ausweg.6.gz)
+install(FILES ${PROJECT_BINARY_DIR}/de/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man6)
 
 # The menu entry starts the program with no terminal: only the desktop dialogs can
-# show it anything.
+# show it anything. It names the program by the full path it is installed at, since
+# a desktop session's PATH need not hold the games' folder. The software centres'
+# metadata comes with it, the menu entry being what they launch.
+include(cmake/changelog.cmake)
+set(AUSWEG_PROGRAM_FULL_PATH ${games_dir}/ausweg)
+set(AUSWEG_APPSTREAM_ID io.github.ausweg.ausweg)
+configure_file(data/ausweg.desktop.in ausweg.desktop @ONLY)
+configure_file(data/ausweg.metainfo.xml.in ${AUSWEG_APPSTREAM_ID}.metainfo.xml @ONLY)
 if(TARGET ausweg_desktop)
-  install(FILES data/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_BINARY_DIR}/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_BINARY_DIR}/${AUSWEG_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 install(FILES data/icons/ausweg.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 24 32 48 64 128 256)

@@ -18,9 +18,14 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
+# The system package of a build for /usr: Debian's by default; an RPM from a build
+# configured for its layout (the preset "rpm": the program in bin/, the module below
+# lib64/), since install paths are fixed when a build is configured.
+set(AUSWEG_PACKAGE DEB CACHE STRING "System package that cpack makes of a build for /usr: DEB or RPM")
+set_property(CACHE AUSWEG_PACKAGE PROPERTY STRINGS DEB RPM)
 set(CPACK_GENERATOR TGZ)
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TARGET ausweg_desktop)
-  list(APPEND CPACK_GENERATOR DEB)
+  list(APPEND CPACK_GENERATOR ${AUSWEG_PACKAGE})
 endif()
 # The .tar.gz carries the licence at its top, beside the installed tree; Debian has it
 # in the copyright file instead.
@@ -34,5 +39,28 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+
+# The RPM, for Fedora, RHEL and openSUSE: its dependencies found by rpmbuild from the
+# binaries, its changelog from packaging/changelog (cmake/changelog.cmake).
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE ${AUSWEG_RPM_RELEASE})
+set(CPACK_RPM_PACKAGE_SUMMARY "Joke told in message boxes, with one way out")
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Amusements/Games")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_AUTOREQ yes)
+# The module is the program's own, not a library for others.
+set(CPACK_RPM_PACKAGE_AUTOPROV no)
+# The folders it shares with other packages, which it must not own.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/applications /usr/share/metainfo /usr/share/man
+    /usr/share/man/man6 /usr/share/man/de /usr/share/man/de/man6 /usr/share/icons /usr/share/icons/hicolor
+    /usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/scalable/apps)
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/icons/hicolor/${size}x${size}
+       /usr/share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}")
+file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${AUSWEG_RPM_CHANGELOG}\n")
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
 
 include(CPack)

@@ -1,6 +1,21 @@
-# `cpack` in the Windows build makes a .zip of the program with its README and licence.
+# `cpack` in the Windows build makes a .zip of the program with what a Windows user
+# opens beside it: a short LIESMICH.txt and README.txt and the licence, all with
+# Windows line ends, in UTF-8 with a byte order mark so that Notepad reads the umlauts.
 install(TARGETS ausweg RUNTIME DESTINATION .)
-install(FILES README.md LICENSE DESTINATION .)
+string(ASCII 239 187 191 bom)
+foreach(name LIESMICH.txt README.txt LICENSE.txt)
+  if(name STREQUAL "LICENSE.txt")
+    set(source ${PROJECT_SOURCE_DIR}/LICENSE)
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/windows/${name})
+  endif()
+  file(READ ${source} text)
+  string(CONFIGURE "${text}" text @ONLY)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${PROJECT_BINARY_DIR}/zip/${name} "${bom}${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  install(FILES ${PROJECT_BINARY_DIR}/zip/${name} DESTINATION .)
+endforeach()
 set(CPACK_PACKAGE_NAME ausweg)
 set(CPACK_PACKAGE_VENDOR "the ausweg authors")
 set(CPACK_SYSTEM_NAME win64)

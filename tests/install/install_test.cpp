@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,7 @@ std::vector<std::string> installed_files(const std::string &libdir)
     std::vector<std::string> files = {
         "games/ausweg",
         "share/man/man6/ausweg.6.gz",
+        "share/man/de/man6/ausweg.6.gz",
         "share/icons/hicolor/scalable/apps/ausweg.svg",
         "share/doc/ausweg/README.md",
         "share/doc/ausweg/copyright",
@@ -94,7 +96,8 @@ std::vector<std::string> installed_files(const std::string &libdir)
     // The desktop dialogs, and with them the menu entry: a menu entry must never start
     // a program that has nowhere to show its boxes.
     if (DESKTOP_BUILT)
-        files.insert(files.end(), {libdir + "/ausweg/ausweg-desktop.so", "share/applications/ausweg.desktop"});
+        files.insert(files.end(), {libdir + "/ausweg/ausweg-desktop.so", "share/applications/ausweg.desktop",
+                                   "share/metainfo/" APPSTREAM_ID ".metainfo.xml"});
     return files;
 }
 
@@ -121,7 +124,7 @@ TEST(SetUpScript, WithoutAptSaysWhatIsThereOrWhatIsMissing)
 {
     const std::vector<std::string> shell_tools = {"bash", "env", "grep", "awk", "locale"};
     std::vector<std::string> build_tools = shell_tools;
-    build_tools.insert(build_tools.end(), {"g++", "cmake", "make", "pkg-config"});
+    build_tools.insert(build_tools.end(), {"g++", "cmake", "make", "ninja", "pkg-config"});
 
     int status = -1;
     std::string output = install_deps_without_apt(build_tools, "build", &status);
@@ -232,16 +235,108 @@ TEST(ManualPage, RendersWithoutAWarning)
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
+// The same sections in the same order, named in the page's language.
+TEST(ManualPage, InGermanRendersWithoutAWarningWithTheSameSections)
+{
+    int status = -1;
+    EXPECT_EQ(shell("groff -man -ww -z " GERMAN_MANUAL_PAGE, &status), "");
+    EXPECT_EQ(status, 0);
+    for (const char *page : {MANUAL_PAGE, GERMAN_MANUAL_PAGE}) {
+        EXPECT_EQ(shell(std::string("mandoc -Tlint ") + page, &status), "") << page;
+        EXPECT_EQ(status, 0) << page;
+    }
+    auto sections = [](const std::string &page) {
+        std::vector<std::string> found;
+        for (const std::string &line : lines_of(read_file(page)))
+            if (line.rfind(".SH ", 0) == 0 || line.rfind(".SS ", 0) == 0)
+                found.push_back(line.substr(0, 3));
+        return found;
+    };
+    EXPECT_EQ(sections(GERMAN_MANUAL_PAGE), sections(MANUAL_PAGE));
+    const std::string page = shell("MANWIDTH=80 man -l " GERMAN_MANUAL_PAGE " | col -b", &status);
+    EXPECT_EQ(status, 0);
+    for (const char *part : {"ausweg - ein Scherz in Meldungsfenstern", "ÜBERSICHT", "TASTEN", "UMGEBUNG", "NO_COLOR",
+                             "EXIT-STATUS", "DATEIEN", "zwölfmal", "schließt", MODULE_FULL_PATH})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+// man -L de finds the German page of an install, and the English one stays the default.
+TEST(ManualPage, IsFoundInGermanAndInEnglish)
+{
+    const std::string manpath = "MANPATH=" + staging + "/prefix/share/man ";
+    EXPECT_EQ(shell(manpath + "man -w 6 ausweg"), staging + "/prefix/share/man/man6/ausweg.6.gz\n");
+    EXPECT_EQ(shell(manpath + "man -L de -w 6 ausweg"), staging + "/prefix/share/man/de/man6/ausweg.6.gz\n");
+}
+
 TEST(DesktopEntry, ValidatesWithoutAWarning)
 {
     int status = -1;
-    EXPECT_EQ(shell("desktop-file-validate " SOURCE_DIR "/data/ausweg.desktop", &status), "");
+    EXPECT_EQ(shell("desktop-file-validate " DESKTOP_ENTRY, &status), "");
     EXPECT_EQ(status, 0);
-    const std::string entry = read_file(SOURCE_DIR "/data/ausweg.desktop");
-    for (const char *line : {"Exec=ausweg", "Icon=ausweg", "Terminal=false", "Categories=Game;Amusement;"})
+    const std::string entry = read_file(DESKTOP_ENTRY);
+    for (const char *line : {"Exec=" RELEASE_PREFIX "/games/ausweg", "TryExec=" RELEASE_PREFIX "/games/ausweg",
+                             "Icon=ausweg", "Terminal=false", "Categories=Game;Amusement;"})
         EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos) << line;
     EXPECT_NE(entry.find("\nComment[de]="), std::string::npos);
     EXPECT_EQ(entry.find('%'), std::string::npos) << "the command line is ignored: no field codes";
+}
+
+// The value of a key of the desktop entry's group; empty when it has none.
+std::string entry_value(const std::string &entry, const std::string &key)
+{
+    for (const std::string &line : lines_of(entry))
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+// As a desktop session starts it, with a PATH that does not hold the program's folder:
+// gio launches the entry found through XDG_DATA_DIRS, and the boxes play on the display.
+TEST(DesktopEntry, StartsTheProgramWhateverThePath)
+{
+    if (!DESKTOP_BUILT)
+        GTEST_SKIP() << "the desktop dialogs are not built: needs GTK 3 (scripts/install-deps desktop)";
+    if (!have_program("gio"))
+        GTEST_SKIP() << "needs gio (Debian: libglib2.0-bin)";
+    const std::string program = ENTRY_PREFIX "/games/ausweg";
+    const std::string entry = read_file(ENTRY_PREFIX "/share/applications/ausweg.desktop");
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(entry_value(entry, "Exec"), program);
+    EXPECT_EQ(entry_value(entry, "TryExec"), program);
+
+    XDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    SessionOptions options;
+    options.program = "/usr/bin/gio";
+    options.args = {"launch", ENTRY_PREFIX "/share/applications/ausweg.desktop"};
+    options.terminal = false;
+    options.env = {display.env(), "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                   "XDG_DATA_DIRS=" ENTRY_PREFIX "/share:/usr/local/share:/usr/share"};
+    PtySession session(options);
+    std::vector<std::string> answered;
+    desktop_driver::play(display, desktop_driver::shortest_run(), answered);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(session.wait_exit(10s)) << "gio did not end";
+    EXPECT_EQ(session.error_output(), "");
+    // The program is gio's child, not ours: it has ended when its last box has gone.
+    EXPECT_TRUE(display.all_windows().empty());
+}
+
+TEST(AppStreamMetadata, ValidatesPedanticallyAndNamesTheMenuEntry)
+{
+    const std::string metainfo = METAINFO;
+    int status = -1;
+    const std::string report = shell("appstreamcli validate --pedantic --no-net " + metainfo, &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find("Validation was successful"), std::string::npos) << report;
+    EXPECT_EQ(report.find("I:"), std::string::npos) << report;
+    const std::string text = read_file(metainfo);
+    for (const char *part :
+         {"<id>" APPSTREAM_ID "</id>", "<launchable type=\"desktop-id\">ausweg.desktop</launchable>",
+          "<project_license>MIT</project_license>", "<content_rating type=\"oars-1.1\"/>", "<summary xml:lang=\"de\">",
+          "<p xml:lang=\"de\">", "<release version=\"" AUSWEG_VERSION "\" date=\"2026-12-18\">"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 TEST(Icons, AreMadeFromTheirSourceAsCommitted)
@@ -449,6 +544,80 @@ TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
     EXPECT_NE(contents.find(top + "LICENSE\n"), std::string::npos) << contents;
     for (const std::string &file : installed_files(USR_LIBDIR))
         EXPECT_NE(contents.find(top + file + "\n"), std::string::npos) << file;
+}
+
+/*** The RPM, for Fedora, RHEL and openSUSE ***/
+
+const std::string rpm = RPM_DIR "/ausweg-" AUSWEG_VERSION "-1.x86_64.rpm";
+
+// The RPM is made where rpmbuild is, and only with the desktop dialogs.
+class RpmPackage : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!RPM_BUILT)
+            GTEST_SKIP() << "no RPM: needs rpmbuild and GTK 3 (scripts/install-deps packaging desktop)";
+        ASSERT_TRUE(exists(rpm)) << "no package at " << rpm;
+    }
+};
+
+TEST_F(RpmPackage, PutsEveryFileWhereFedoraAndOpenSuseLookForIt)
+{
+    const std::vector<std::string> listed = lines_of(shell("rpm -qlp " + rpm));
+    auto holds = [&](const std::string &path) { return std::find(listed.begin(), listed.end(), path) != listed.end(); };
+    std::vector<std::string> files = {"/usr/bin/ausweg", "/usr/lib64/ausweg/ausweg-desktop.so"};
+    for (const std::string &file : installed_files("lib64"))
+        if (file.rfind("games/", 0) != 0)
+            files.push_back("/usr/" + file);
+    for (const std::string &file : files)
+        EXPECT_TRUE(holds(file)) << file;
+    for (const std::string &path : listed) {
+        EXPECT_EQ(path.rfind("/usr/", 0), 0U) << path << " is outside /usr";
+        EXPECT_EQ(path.find("/games"), std::string::npos) << path;
+    }
+    // Folders other packages own too are not the package's own.
+    for (const char *shared : {"/usr/share/icons", "/usr/share/icons/hicolor/48x48/apps", "/usr/share/man/man6",
+                               "/usr/share/man/de/man6", "/usr/share/applications", "/usr/share/metainfo"})
+        EXPECT_FALSE(holds(shared)) << shared;
+}
+
+TEST_F(RpmPackage, HasItsFieldsAndFindsItsDependencies)
+{
+    EXPECT_EQ(shell("rpm -qp --queryformat '%{NAME} %{VERSION} %{LICENSE}\\n' " + rpm),
+              "ausweg " AUSWEG_VERSION " MIT\n");
+    EXPECT_NE(shell("rpm -qp --queryformat '%{PACKAGER}' " + rpm).find('@'), std::string::npos);
+    EXPECT_GE(lines_of(shell("rpm -qp --queryformat '%{DESCRIPTION}' " + rpm)).size(), 3U);
+    EXPECT_NE(shell("rpm -qp --changelog " + rpm).find("- " AUSWEG_VERSION "-1\n"), std::string::npos);
+    const std::string requires_ = shell("rpm -qRp " + rpm);
+    for (const char *library : {"libc.so.6", "libncursesw.so.6", "libgtk-3.so.0"})
+        EXPECT_NE(requires_.find(library), std::string::npos) << library << " missing from:\n" << requires_;
+    EXPECT_EQ(shell("rpm -qp --provides " + rpm).find("ausweg-desktop.so"), std::string::npos)
+        << "the module is the program's own, not a library for others";
+}
+
+TEST_F(RpmPackage, PassesRpmlintButForItsSignature)
+{
+    int status = -1;
+    const std::string report =
+        shell("rpmlint -c " SOURCE_DIR "/packaging/rpmlint.toml -r " SOURCE_DIR "/packaging/ausweg.rpmlintrc " + rpm,
+              &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find(" 0 errors,"), std::string::npos) << report;
+    EXPECT_EQ(report.find(": E: "), std::string::npos) << report;
+}
+
+// Unpacked as rpm2cpio and cpio do, the program finds its module from its own folder.
+TEST_F(RpmPackage, UnpackedFindsItsModuleOnTheDesktop)
+{
+    char scratch[] = "/tmp/ausweg-rpm-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    int status = -1;
+    const std::string unpacked = shell("cd " + root + " && rpm2cpio " + rpm + " | cpio -idm --quiet", &status);
+    ASSERT_EQ(status, 0) << unpacked;
+    EXPECT_EQ(entry_value(read_file(root + "/usr/share/applications/ausweg.desktop"), "Exec"), "/usr/bin/ausweg");
+    play_on_desktop(root + "/usr/bin/ausweg");
+    (void)shell("rm -rf " + root);
 }
 
 /*** Installed into the system, under CI only ***/

@@ -1,17 +1,24 @@
 # Installs a build into a staging folder, never into the system:
-#   cmake -DBUILD=… -DSTAGING=… [-DPREFIX=…] [-DSOURCE=… -DDESKTOP=ON|OFF] -P stage.cmake
+#   cmake -DBUILD=… -DSTAGING=… [-DPREFIX=…] [-DSOURCE=… [-DCONFIGURE=…] [-DGENERATOR=…]
+#         [-DPACK=ON]] -P stage.cmake
 # With PREFIX the install goes to that prefix, otherwise to the configured one below
-# STAGING (DESTDIR). With SOURCE, BUILD is first configured for /usr and built, as a
-# packager would, and its packages are made after the install.
+# STAGING (DESTDIR). With SOURCE, BUILD is first configured and built as a packager
+# would: for /usr, with the desktop dialogs, and with CONFIGURE's options on top (a list
+# separated by "|"); with PACK its packages are made after the install.
 if(SOURCE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -DCMAKE_BUILD_TYPE=Release
-                          -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DAUSWEG_DESKTOP=${DESKTOP}
+  string(REPLACE "|" ";" options "${CONFIGURE}")
+  set(generator)
+  if(GENERATOR)
+    set(generator -G ${GENERATOR})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} ${generator} -DCMAKE_BUILD_TYPE=Release
+                          -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF ${options}
                   RESULT_VARIABLE result)
   if(result EQUAL 0)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} RESULT_VARIABLE result)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel RESULT_VARIABLE result)
   endif()
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the build for /usr failed")
+    message(FATAL_ERROR "the packager's build failed")
   endif()
 endif()
 
@@ -26,7 +33,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the install failed")
 endif()
 
-if(SOURCE)
+if(PACK)
   file(REMOVE_RECURSE ${BUILD}/packages)
   execute_process(COMMAND ${CMAKE_CPACK_COMMAND} WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

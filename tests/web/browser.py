@@ -12,7 +12,9 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
+import xml.etree.ElementTree as ElementTree
 
 import websocket
 
@@ -341,6 +343,54 @@ def network(page, artefacts):
     expect(outside == [page.url], f"the page asked for more than itself: {[url[:80] for url in outside]}")
 
 
+# The page's headings, and whether each is shown on the screen or only to a screen reader.
+READ_HEADINGS = """[...document.querySelectorAll("h1")].map(h => {
+  const r = h.getBoundingClientRect();
+  return {text: h.textContent, shown: r.width > 1 && r.height > 1, hidden: h.closest("[aria-hidden=true]") !== null,
+          rendered: getComputedStyle(h).display !== "none" && getComputedStyle(h).visibility !== "hidden"};
+})"""
+
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons", "ausweg.svg")
+
+
+def svg_shapes(text):
+    """The elements of an SVG image with their attributes, in order."""
+    return [(element.tag, sorted(element.attrib.items())) for element in ElementTree.fromstring(text).iter()]
+
+
+def head(page, artefacts):
+    with open(urllib.parse.unquote(page.url[len("file://"):]), "rb") as file:
+        source = file.read()
+    expect(source.startswith(b"<!DOCTYPE html>"), f"the page starts with {source[:20]!r}")
+    description = page.evaluate("document.querySelector('meta[name=description]')?.content || ''")
+    expect(len(description) >= 20, f"description {description!r}")
+    icon = page.evaluate("[...document.querySelectorAll('link[rel~=icon]')].map(l => l.getAttribute('href'))")
+    expect(len(icon) == 1 and icon[0].startswith("data:image/svg+xml,"), f"favicon {[i[:40] for i in icon]}")
+    with open(ICON, encoding="utf-8") as file:
+        expect(svg_shapes(urllib.parse.unquote(icon[0].split(",", 1)[1])) == svg_shapes(file.read()),
+               "the favicon is not data/icons/ausweg.svg")
+    loaded = page.call("Runtime.evaluate", awaitPromise=True, returnByValue=True, expression=f"""new Promise(done => {{
+      const image = new Image();
+      image.onload = () => done(image.naturalWidth); image.onerror = () => done(-1); image.src = {json.dumps(icon[0])};
+    }})""")
+    width = loaded.get("result", {}).get("value")
+    expect(width == 256, f"the favicon does not load as an image: width {width}")
+
+    def expect_heading(shown, when):
+        headings = page.evaluate(READ_HEADINGS)
+        expect(len(headings) == 1 and headings[0]["text"] == "ausweg", f"{when}: headings {headings}")
+        expect(headings[0]["rendered"] and not headings[0]["hidden"], f"{when}: a screen reader cannot read it")
+        expect(headings[0]["shown"] == shown, f"{when}: the heading is {'not ' if shown else ''}on the screen")
+
+    run = Run(page)
+    run.expect_box(1)
+    expect_heading(False, "while the boxes play")
+    page.key("Enter")
+    run.play([(2, "n"), (3, "y")] + closing("y"))
+    run.expect_end(1)
+    expect_heading(True, "after the farewell")
+
+
 def screenshots(page, artefacts):
     run = Run(page)
     run.answer(1, "Enter")
@@ -366,6 +416,7 @@ CASES = {
     "copy": (copy, {"language": "de-DE"}),
     "reopen": (reopen, {}),
     "network": (network, {}),
+    "head": (head, {}),
     "screenshot_desktop": (screenshots, {"width": 800, "height": 600}),
     "screenshot_phone": (screenshots, {"width": 360, "height": 740}),
 }
