@@ -18,6 +18,6 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} OR "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} ${_ausweg_epoch})
 endif()
 # rpm takes the build time and the file times from it only when asked, and names the
-# build host unless told one.
-set(CPACK_RPM_SPEC_MORE_DEFINE
-    "%define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1\n%define _buildhost reproducible")
+# build host unless told one. (Added to the package's own definitions.)
+string(APPEND CPACK_RPM_SPEC_MORE_DEFINE
+       "\n%define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1\n%define _buildhost reproducible")

@@ -387,7 +387,7 @@ def head(page, artefacts):
     expect_heading(False, "while the boxes play")
     page.key("Enter")
     run.play([(2, "n"), (3, "y")] + closing("y"))
-    run.expect_end(1)
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
     expect_heading(True, "after the farewell")
 
 
