@@ -407,7 +407,8 @@ TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
         PtySession session(options);
         answered.clear();
         play({{"ERROR", {"Return"}}, {"Frage", row.box2}, {"Frage", row.box3}});
-        EXPECT_FALSE(display.wait_window(dialogs::number(6).caption_utf8, answered).empty()) << row.env.front() << " " << row.box2.back();
+        EXPECT_FALSE(display.wait_window(dialogs::number(6).caption_utf8, answered).empty())
+            << row.env.front() << " " << row.box2.back();
         session.signal(SIGTERM);
         (void)session.wait_exit();
     }
