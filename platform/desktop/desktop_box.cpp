@@ -82,9 +82,29 @@ gboolean refuse_close(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
-// Presses Yes or No for plain y, j and n.
+// The way Up and Down move the focus between the buttons of a box, as Left and Right
+// do; nothing for other keys.
+std::optional<GtkDirectionType> sideways_of(guint keyval)
+{
+    switch (keyval) {
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        return GTK_DIR_LEFT;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        return GTK_DIR_RIGHT;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Presses Yes or No for plain y, j and n; moves between them for Up and Down.
 gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
 {
+    if (const std::optional<GtkDirectionType> direction = sideways_of(event->keyval)) {
+        g_signal_emit_by_name(dialog, "move-focus", *direction);
+        return TRUE;
+    }
     const bool with_modifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
     const std::optional<Ending> ending = ending_of_letter(gdk_keyval_to_unicode(event->keyval), with_modifier);
     if (!ending)
@@ -97,6 +117,13 @@ gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
 void ring_bell(GtkWidget *dialog, gpointer)
 {
     gdk_window_beep(gtk_widget_get_window(dialog));
+}
+
+// Shows the focused button, the default, marked from the first frame on: GTK would
+// mark it only once a key has been pressed.
+void mark_focus(GtkWidget *dialog, gpointer)
+{
+    gtk_window_set_focus_visible(GTK_WINDOW(dialog), TRUE);
 }
 
 // Runs GTK until every event of a destroyed box has been handled, so that no window
@@ -142,6 +169,7 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
         g_signal_connect(dialog, "key-press-event", G_CALLBACK(on_key), nullptr);
     }
     gtk_widget_grab_focus(first);
+    g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
     if (rings_bell(icon))
         g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);
     return dialog;

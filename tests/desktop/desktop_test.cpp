@@ -3,6 +3,7 @@
 
 #include "desktop.h"
 #include "desktop_driver.h"
+#include "desktop_module.h"
 #include "pty_session.h"
 #include "soak.h"
 #include "wayland_display.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -121,6 +123,161 @@ TEST(DesktopBuses, TheBridgeStaysOutOnlyWhereNeitherBusIsThere)
             << row.x_display;
     }
     (void)rmdir(runtime);
+}
+
+/*** A box as GTK holds it, in this process ***/
+
+// The desktop module set up in this process on a virtual display of its own.
+class DesktopModule : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!have_program("Xvfb"))
+            GTEST_SKIP() << "needs Xvfb (Debian: xvfb)";
+        ASSERT_TRUE(display.running()) << "Xvfb did not start";
+        ASSERT_EQ(setenv("DISPLAY", display.name().c_str(), 1), 0);
+        (void)unsetenv("WAYLAND_DISPLAY");
+        ASSERT_NE(ausweg_desktop_open(), 0) << "GTK could not open " << display.name();
+    }
+
+    XDisplay display;
+};
+
+// The box on screen, once GTK has mapped it; null while there is none.
+GtkDialog *mapped_box()
+{
+    GList *windows = gtk_window_list_toplevels();
+    GtkDialog *found = nullptr;
+    for (GList *at = windows; at != nullptr && found == nullptr; at = at->next) {
+        if (GTK_IS_DIALOG(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+            found = GTK_DIALOG(at->data);
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// Shows one box with the module's entry point and calls `look` with it once it is on
+// screen; `look` answers it with the response it returns. The box's result.
+int show_and_look(Buttons buttons, ausweg::Icon icon, const std::function<int(GtkDialog *)> &look)
+{
+    struct Watch {
+        const std::function<int(GtkDialog *)> *look;
+        guint source;
+        gint64 frame; // the frame the box was first seen mapped in; -1 before
+    } watch{&look, 0, -1};
+    watch.source = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto *w = static_cast<Watch *>(data);
+            GtkDialog *box = mapped_box();
+            if (box == nullptr)
+                return G_SOURCE_CONTINUE;
+            // Looked at once a frame of it has been laid out and painted after it was seen.
+            const gint64 frame = gdk_frame_clock_get_frame_counter(gtk_widget_get_frame_clock(GTK_WIDGET(box)));
+            if (w->frame < 0) {
+                w->frame = frame;
+                gtk_widget_queue_draw(GTK_WIDGET(box));
+            }
+            if (frame == w->frame)
+                return G_SOURCE_CONTINUE;
+            gtk_dialog_response(box, (*w->look)(box));
+            w->source = 0;
+            return G_SOURCE_REMOVE;
+        },
+        &watch);
+    const int result =
+        ausweg_desktop_show("Meinst du wirklich?", "Frage", static_cast<int>(buttons), static_cast<int>(icon));
+    if (watch.source != 0)
+        g_source_remove(watch.source);
+    return result;
+}
+
+// Sends one key press to the box as the display would, through GTK's own handling.
+void send_key(GtkDialog *box, guint keyval)
+{
+    GdkWindow *window = gtk_widget_get_window(GTK_WIDGET(box));
+    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    // GTK's key bindings look keys up by their key code.
+    GdkKeymapKey *codes = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval, &codes,
+                                          &count) &&
+        count > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(codes[0].keycode);
+        event->key.group = static_cast<guint8>(codes[0].group);
+    }
+    g_free(codes);
+    GdkSeat *seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    (void)gtk_widget_event(GTK_WIDGET(box), event);
+    gdk_event_free(event);
+}
+
+// The response of the button that has the focus in `box`; GTK_RESPONSE_NONE for none.
+int focused_response(GtkDialog *box)
+{
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(box));
+    return focus == nullptr ? GTK_RESPONSE_NONE : gtk_dialog_get_response_for_widget(box, focus);
+}
+
+TEST_F(DesktopModule, TheFirstButtonIsTheDefaultFocusedAndMarkedFromTheStart)
+{
+    const struct {
+        Buttons buttons;
+        int first;
+        int result;
+    } kinds[] = {{Buttons::Ok, GTK_RESPONSE_OK, IDOK}, {Buttons::YesNo, GTK_RESPONSE_YES, IDYES}};
+    const ausweg::Icon icons[] = {ausweg::Icon::Question, ausweg::Icon::Error, ausweg::Icon::Warning,
+                                  ausweg::Icon::Information, ausweg::Icon::None};
+    for (const auto &kind : kinds) {
+        for (const ausweg::Icon icon : icons) {
+            const std::string which = std::string(kind.buttons == Buttons::Ok ? "OK" : "Yes/No") + " box, icon " +
+                                      std::to_string(static_cast<int>(icon));
+            const int result = show_and_look(kind.buttons, icon, [&](GtkDialog *box) {
+                // GTK's default widget, what Enter presses wherever the focus is.
+                GtkWidget *fallback = gtk_window_get_default_widget(GTK_WINDOW(box));
+                EXPECT_TRUE(fallback != nullptr && gtk_dialog_get_response_for_widget(box, fallback) == kind.first)
+                    << which << ": the default is not the first button";
+                EXPECT_EQ(focused_response(box), kind.first) << which << ": the first button has no focus";
+                EXPECT_TRUE(gtk_window_get_focus_visible(GTK_WINDOW(box)))
+                    << which << ": the focused default is not marked before a key is pressed";
+                return kind.first;
+            });
+            EXPECT_EQ(result, kind.result) << which;
+        }
+    }
+}
+
+TEST_F(DesktopModule, UpAndDownMoveBetweenYesAndNoAsLeftAndRightDo)
+{
+    const struct {
+        std::vector<guint> keys, sideways;
+        int focused;
+    } rows[] = {
+        {{GDK_KEY_Down}, {GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_KP_Down}, {GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Down, GDK_KEY_Up}, {GDK_KEY_Right, GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Down, GDK_KEY_KP_Up}, {GDK_KEY_Right, GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Up}, {GDK_KEY_Left}, GTK_RESPONSE_YES},
+    };
+    for (const auto &row : rows) {
+        int by_arrows = GTK_RESPONSE_NONE;
+        int sideways = GTK_RESPONSE_NONE;
+        for (const auto &[keys, seen] : {std::pair(&row.keys, &by_arrows), std::pair(&row.sideways, &sideways)}) {
+            (void)show_and_look(Buttons::YesNo, ausweg::Icon::Question, [&, keys = keys, seen = seen](GtkDialog *box) {
+                for (const guint key : *keys)
+                    send_key(box, key);
+                *seen = focused_response(box);
+                return GTK_RESPONSE_NO;
+            });
+        }
+        EXPECT_EQ(by_arrows, row.focused) << gdk_keyval_name(row.keys.back()) << " after " << row.keys.size() - 1;
+        EXPECT_EQ(by_arrows, sideways) << gdk_keyval_name(row.keys.back()) << " moved other than Left/Right";
+    }
 }
 
 /*** The program on a virtual display ***/
