@@ -1,14 +1,17 @@
 """Reads the program's boxes as a screen reader does, through AT-SPI, and answers them
 through it: run inside dbus-run-session with DISPLAY set, as
     screen_reader.py PROGRAM YES NO
-where YES and NO are the labels the question's buttons must have. Prints what it
-finds wrong and fails; prints nothing and succeeds when every check holds."""
+where YES and NO are the labels the question's buttons must have. Reads every box
+again once it is answered, as a reader going back does, and the program must say
+nothing on stderr meanwhile. Prints what it finds wrong and fails; prints nothing
+and succeeds when every check holds."""
 
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 program, yes, no = sys.argv[1:4]
 faults = []
@@ -73,31 +76,64 @@ def inspect(box, caption, text, labels):
     return {button.name: button for button in buttons}
 
 
+def reread(box):
+    """Reads a box once more, as a reader does that goes back to it, answered or not.
+    A box already gone may answer with an error: that is the reader's to bear."""
+    try:
+        for node in walk(box):
+            _ = (node.name, node.getRoleName(), node.getState().getStates(), node.description, node.parent,
+                 node.getIndexInParent(), node.getRelationSet(), node.getAttributes(), node.childCount)
+            for ask in (lambda: node.queryComponent().getExtents(0), lambda: node.queryText().getText(0, -1),
+                        lambda: node.queryAction().nActions):
+                try:
+                    ask()
+                except NotImplementedError:
+                    pass
+    except GLib.GError:
+        pass
+
+
 def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     action.doAction(names.index("click") if "click" in names else 0)
 
 
-run = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+# A reader listens to what every box says, as one that speaks it would.
+pyatspi.Registry.registerEventListener(lambda event: None, "object:", "window:", "focus:")
+
+run = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 try:
     app = wait(the_app, "the program on the accessibility bus")
     seen = set()
     notice = wait(lambda: box_titled(app, "ERROR", seen), lambda: f"a box named ERROR among {boxes_shown(app)}")
     seen.add(hash(notice))
     buttons = inspect(notice, "ERROR", "Es ist ein unbekanter fehler aufgetreten:\nDer Auftrag wurde ausgefürt", ["OK"])
+    reread(notice)
     press(buttons["OK"])
 
     question = wait(lambda: box_titled(app, "Frage", seen), "the question after OK was pressed")
     seen.add(hash(question))
+    reread(notice)
     buttons = inspect(question, "Frage", "Meinst du wirklich das du so leicht davon kommst?", [yes, no])
+    reread(question)
     press(buttons[no])
     after = wait(lambda: box_titled(app, "Frage", seen), f"the next question after {no} was pressed")
+    reread(question)
     texts = [node.name for node in walk(after) if node.getRole() == pyatspi.ROLE_LABEL]
     check("Bist du dir ganz sicher?" in texts, f"{no} did not lead to dialog 3: {texts!r}")
+    reread(after)
+    press(inspect(after, "Frage", "Bist du dir ganz sicher?", [yes, no])[yes])
+    taunt = "mit bösem Gelächter untermalte Aussage."
+    wait(lambda: box_titled(app, taunt, seen), f"the taunt after {yes} was pressed")
+    # Every box read once more, the answered ones included, through the program's whole tree.
+    reread(app)
 finally:
     run.kill()
-    run.wait()
+    _, errors = run.communicate()
+
+# What the program says on stderr is its own: nothing while it shows boxes.
+check(errors == b"", f"stderr: {errors.decode(errors='replace')!r}")
 
 for fault in faults:
     print(fault)
