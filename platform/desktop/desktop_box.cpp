@@ -113,6 +113,15 @@ gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
     return TRUE;
 }
 
+// Brings a box that the window manager has minimised straight back on screen: the
+// program waits for its answer, so it must never wait unseen.
+gboolean come_back(GtkWidget *dialog, GdkEventWindowState *event, gpointer)
+{
+    if ((event->changed_mask & event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
+        gtk_window_deiconify(GTK_WINDOW(dialog));
+    return FALSE;
+}
+
 // Rings the display's bell once the box is on screen, as the platform plays its sound.
 void ring_bell(GtkWidget *dialog, gpointer)
 {
@@ -170,6 +179,7 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     }
     gtk_widget_grab_focus(first);
     g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
+    g_signal_connect(dialog, "window-state-event", G_CALLBACK(come_back), nullptr);
     if (rings_bell(icon))
         g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);
     return dialog;

@@ -382,9 +382,12 @@ class WindowManager : public Desktop {
         Desktop::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!have_program("metacity") || !have_program("wmctrl") || !have_program("xprop") ||
+        if (!have_program(manager()) || !have_program("wmctrl") || !have_program("xprop") ||
             !have_program("dbus-run-session"))
-            GTEST_SKIP() << "needs metacity, wmctrl and xprop (Debian: metacity, wmctrl, x11-utils)";
+            GTEST_SKIP() << "needs " << manager() << ", wmctrl and xprop (Debian: " << manager()
+                         << ", wmctrl, x11-utils)";
+        // A home of its own, so that no settings of the user's change what it does.
+        ASSERT_NE(mkdtemp(home_), nullptr);
         manager_ = fork();
         if (manager_ == 0) {
             setsid();
@@ -393,15 +396,15 @@ class WindowManager : public Desktop {
             dup2(null, 1);
             dup2(null, 2);
             const std::string display_var = display.env();
+            const std::string home_var = std::string("HOME=") + home_;
             char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(display_var.c_str()),
-                                 nullptr};
-            execle("/usr/bin/dbus-run-session", "dbus-run-session", "--", "metacity", static_cast<char *>(nullptr),
-                   env);
+                                 const_cast<char *>(home_var.c_str()), nullptr};
+            execle("/usr/bin/dbus-run-session", "dbus-run-session", "--", manager(), static_cast<char *>(nullptr), env);
             _exit(127);
         }
         for (int i = 0; i < 250 && !managed(); ++i)
             std::this_thread::sleep_for(20ms);
-        ASSERT_TRUE(managed()) << "metacity did not start";
+        ASSERT_TRUE(managed()) << manager() << " did not start";
     }
 
     void TearDown() override
@@ -409,6 +412,38 @@ class WindowManager : public Desktop {
         if (manager_ > 0) {
             kill(-manager_, SIGTERM);
             waitpid(manager_, nullptr, 0);
+        }
+        if (home_[sizeof home_ - 7] != 'X')
+            (void)run_program({"rm", "-rf", home_}, {});
+    }
+
+    // The window manager's program.
+    virtual const char *manager() const { return "metacity"; }
+
+    // What the window manager offers on a box: the actions it must and must not allow.
+    struct Offer {
+        const char *caption;
+        std::vector<const char *> allowed, refused;
+    };
+
+    // Reads _NET_WM_ALLOWED_ACTIONS of the first boxes of a run, one after another.
+    void expect_offers(const std::vector<Offer> &offers)
+    {
+        PtySession session(desktop_only());
+        std::vector<std::string> known;
+        for (const Offer &offer : offers) {
+            const std::string id = box(offer.caption, known);
+            ASSERT_FALSE(id.empty()) << offer.caption;
+            std::this_thread::sleep_for(200ms);
+            const std::string actions = display.property(id, "_NET_WM_ALLOWED_ACTIONS");
+            for (const char *action : offer.allowed)
+                EXPECT_NE(actions.find(std::string("_NET_WM_ACTION_") + action), std::string::npos)
+                    << manager() << ", " << offer.caption << ": no " << action << " in " << actions;
+            for (const char *action : offer.refused)
+                EXPECT_EQ(actions.find(std::string("_NET_WM_ACTION_") + action), std::string::npos)
+                    << manager() << ", " << offer.caption << ": " << action << " in " << actions;
+            display.press(id, {"Return"});
+            known.push_back(id);
         }
     }
 
@@ -448,7 +483,55 @@ class WindowManager : public Desktop {
     }
 
     pid_t manager_ = -1;
+    char home_[27] = "/tmp/ausweg-wm-home-XXXXXX";
 };
+
+// openbox, which offers close and minimise on every dialog whatever its hints.
+class Openbox : public WindowManager {
+  protected:
+    const char *manager() const override { return "openbox"; }
+};
+
+TEST_F(WindowManager, AnOkBoxOffersCloseAndAQuestionNothingButMoving)
+{
+    expect_offers({{"ERROR", {"CLOSE", "MOVE"}, {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}},
+                   {"Frage", {"MOVE"}, {"CLOSE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}}});
+}
+
+// openbox offers close and minimise on every dialog whatever its hints; it honours
+// the fixed size.
+TEST_F(Openbox, EveryBoxOffersCloseAndNoneMaximising)
+{
+    expect_offers({{"ERROR", {"CLOSE", "MOVE"}, {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}},
+                   {"Frage", {"MOVE"}, {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}}});
+}
+
+TEST_F(Openbox, AMinimisedBoxComesStraightBackAndAQuestionStillRefusesClose)
+{
+    PtySession session(desktop_only());
+    std::vector<std::string> known;
+    for (const char *caption : {"ERROR", "Frage"}) {
+        const std::string id = box(caption, known);
+        ASSERT_FALSE(id.empty()) << caption;
+        std::this_thread::sleep_for(200ms);
+        (void)run_program({"xdotool", "windowminimize", id}, {display.env()});
+        bool back = false;
+        for (int i = 0; i < 100 && !back; ++i) {
+            std::this_thread::sleep_for(20ms);
+            back = display.property(id, "WM_STATE").find("Normal") != std::string::npos &&
+                   display.property(id, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") == std::string::npos;
+        }
+        EXPECT_TRUE(back) << caption << " stayed minimised: " << display.property(id, "WM_STATE");
+        known.push_back(id);
+        if (std::string(caption) == "ERROR") {
+            display.press(id, {"Return"});
+            continue;
+        }
+        (void)run_program({"wmctrl", "-i", "-c", id}, {display.env()});
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(display.framed_windows(caption), std::vector<std::string>{id}) << "close answered the question";
+    }
+}
 
 TEST_F(WindowManager, EveryBoxTakesTheFocusAndEveryKeyReachesIt)
 {
