@@ -6,6 +6,9 @@
 #include "marks.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 #include <cstring>
 
@@ -143,12 +146,34 @@ void settle()
         gtk_main_iteration_do(FALSE);
 }
 
+// Under Wayland GTK draws the title bar itself, and a message dialog's has no
+// buttons: this one is titled with the caption and has the platform's close button
+// on an OK box only, and never minimise or maximise.
+void add_title_bar(GtkWidget *dialog, const char *caption, Buttons buttons)
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(dialog)))
+        return;
+    GtkWidget *bar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), caption);
+    gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(bar), ":close");
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), buttons == Buttons::Ok ? TRUE : FALSE);
+    gtk_widget_show(bar);
+    gtk_window_set_titlebar(GTK_WINDOW(dialog), bar);
+#else
+    (void)dialog;
+    (void)caption;
+    (void)buttons;
+#endif
+}
+
 // Builds the dialog for one box, its first button focused and the default.
 GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon icon)
 {
     const Look look = look_of(icon);
     GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, look.type, GTK_BUTTONS_NONE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), caption);
+    add_title_bar(dialog, caption, buttons);
     // A screen reader names the box by its caption, as the title bar shows it, not
     // by GTK's name for its kind ("Error", "Question").
     atk_object_set_name(gtk_widget_get_accessible(dialog), caption);

@@ -591,24 +591,41 @@ TEST_F(WindowManager, BoxesAreTitledCentredFixedAndQuestionsHaveNoClose)
 
 /*** What a screen reader sees ***/
 
-TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
+bool have_screen_reader_bus()
 {
-    if (!have_program("dbus-run-session") || access("/usr/libexec/at-spi-bus-launcher", X_OK) != 0)
-        GTEST_SKIP() << "needs dbus-run-session and the accessibility bus (Debian: dbus, at-spi2-core)";
+    return have_program("dbus-run-session") && access("/usr/libexec/at-spi-bus-launcher", X_OK) == 0;
+}
+
+// Where the reader runs: a display with the window manager's title bars, or one
+// where GTK draws them itself and no keyboard is attached (the headless compositor).
+enum class Bars { Managers, Gtks };
+
+// Runs the screen reader on the program in a D-Bus session of its own, on the display
+// `env` names.
+void expect_read_well(const std::vector<std::string> &env, Bars bars = Bars::Managers)
+{
     const struct {
-        const char *lang, *yes, *no;
-    } rows[] = {{"LANG=C.UTF-8", "Yes", "No"}, {"LANG=de_DE.UTF-8", "Ja", "Nein"}};
+        const char *lang, *yes, *no, *close; // close: GTK's word on its close button
+    } rows[] = {{"LANG=C.UTF-8", "Yes", "No", "Close"}, {"LANG=de_DE.UTF-8", "Ja", "Nein", "Schließen"}};
     for (const auto &row : rows) {
         // The accessibility bus first, then the reader, which starts the program.
         const std::string reader =
             std::string("/usr/libexec/at-spi-bus-launcher --launch-immediately & exec "
                         "/usr/bin/python3 " SOURCE_DIR "/tests/desktop/screen_reader.py " AUSWEG_BINARY " ") +
-            row.yes + " " + row.no;
+            row.yes + " " + row.no + (bars == Bars::Gtks ? std::string(" --no-keyboard --close ") + row.close : "");
+        std::vector<std::string> vars = env;
+        vars.emplace_back(row.lang);
         int status = -1;
-        const std::string report =
-            run_program({"dbus-run-session", "--", "sh", "-c", reader}, {display.env(), row.lang}, &status);
+        const std::string report = run_program({"dbus-run-session", "--", "sh", "-c", reader}, vars, &status);
         EXPECT_EQ(status, 0) << row.lang << ":\n" << report;
     }
+}
+
+TEST_F(Desktop, AScreenReaderReadsEachBoxByItsCaptionAndCanAnswerIt)
+{
+    if (!have_screen_reader_bus())
+        GTEST_SKIP() << "needs dbus-run-session and the accessibility bus (Debian: dbus, at-spi2-core)";
+    expect_read_well({display.env()});
 }
 
 /*** Under a Wayland compositor ***/
@@ -692,6 +709,13 @@ TEST_F(Wayland, EscapeAndTheCompositorsCloseAreRefusedByAQuestionAndAnswerAnOkBo
     compositor.press({"n"});
     answered.push_back(question);
     EXPECT_FALSE(compositor.wait_window("Frage", answered).empty()) << "n did not answer the question";
+}
+
+TEST_F(Wayland, AScreenReaderReadsEachBoxAndFindsTheCloseButtonOnOkBoxesOnly)
+{
+    if (!have_screen_reader_bus())
+        GTEST_SKIP() << "needs dbus-run-session and the accessibility bus (Debian: dbus, at-spi2-core)";
+    expect_read_well(compositor.env(), Bars::Gtks);
 }
 
 TEST_F(Wayland, LosingTheCompositorEndsTheProgramAsAFailure)

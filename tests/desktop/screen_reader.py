@@ -1,11 +1,12 @@
 """Reads the program's boxes as a screen reader does, through AT-SPI, and answers them
 through it: run inside dbus-run-session with DISPLAY set, as
-    screen_reader.py PROGRAM YES NO
+    screen_reader.py PROGRAM YES NO [--close CLOSE] [--no-keyboard]
 where YES and NO are the labels the question's buttons must have. Reads every box
 again once it is answered, as a reader going back does, and the program must say
 nothing on stderr meanwhile. Prints what it finds wrong and fails; prints nothing
 and succeeds when every check holds."""
 
+import argparse
 import subprocess
 import sys
 import time
@@ -13,7 +14,17 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-program, yes, no = sys.argv[1:4]
+options = argparse.ArgumentParser()
+options.add_argument("program")
+options.add_argument("yes")
+options.add_argument("no")
+# The close button's label where GTK draws the title bar itself (under Wayland): an
+# OK box has that button besides OK, a question has none.
+options.add_argument("--close")
+# On a display with no keyboard no window has the keyboard focus, so no button can.
+options.add_argument("--no-keyboard", action="store_true")
+arguments = options.parse_args()
+program, yes, no, close = arguments.program, arguments.yes, arguments.no, arguments.close
 faults = []
 
 
@@ -68,12 +79,17 @@ def inspect(box, caption, text, labels):
     texts = [node.name for node in walk(box) if node.getRole() == pyatspi.ROLE_LABEL]
     check(text in texts, f"text {text!r} not among the labels {texts!r}")
     buttons = [node for node in walk(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    closers = [button for button in buttons if close is not None and button.name == close]
+    buttons = [button for button in buttons if close is None or button.name != close]
     check([button.name for button in buttons] == labels, f"buttons {[b.name for b in buttons]!r}, not {labels!r}")
+    closable = labels == ["OK"] and close is not None
+    check(len(closers) == (1 if closable else 0), f"{len(closers)} close buttons on {caption!r}")
     if buttons:
         first = buttons[0].getState()
         check(first.contains(pyatspi.STATE_IS_DEFAULT), f"{buttons[0].name!r} is not the default")
-        wait(lambda: buttons[0].getState().contains(pyatspi.STATE_FOCUSED), f"{buttons[0].name!r} to be focused", 3)
-    return {button.name: button for button in buttons}
+        if not arguments.no_keyboard:
+            wait(lambda: buttons[0].getState().contains(pyatspi.STATE_FOCUSED), f"{buttons[0].name!r} to be focused", 3)
+    return {button.name: button for button in buttons + closers}
 
 
 def reread(box):
@@ -110,9 +126,10 @@ try:
     seen.add(hash(notice))
     buttons = inspect(notice, "ERROR", "Es ist ein unbekanter fehler aufgetreten:\nDer Auftrag wurde ausgefürt", ["OK"])
     reread(notice)
-    press(buttons["OK"])
+    # The title bar's close button, where there is one, answers an OK box as OK does.
+    press(buttons[close] if close is not None else buttons["OK"])
 
-    question = wait(lambda: box_titled(app, "Frage", seen), "the question after OK was pressed")
+    question = wait(lambda: box_titled(app, "Frage", seen), "the question after the notice was answered")
     seen.add(hash(question))
     reread(notice)
     buttons = inspect(question, "Frage", "Meinst du wirklich das du so leicht davon kommst?", [yes, no])
