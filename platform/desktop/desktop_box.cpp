@@ -10,7 +10,10 @@
 #include <gdk/gdkwayland.h>
 #endif
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace ausweg {
 
@@ -138,12 +141,48 @@ void mark_focus(GtkWidget *dialog, gpointer)
     gtk_window_set_focus_visible(GTK_WINDOW(dialog), TRUE);
 }
 
-// Runs GTK until every event of a destroyed box has been handled, so that no window
-// stays on the screen between two boxes.
-void settle()
+// The boxes answered and still on screen, oldest first. Each stays until a later box
+// has the keyboard focus, so that a key typed between two boxes never reaches another
+// window: GTK hands the keys it gets to the box being shown, which holds the modal
+// grab. Keys typed ahead can answer a box before the window manager has given it the
+// focus, which it may still do: so a box goes only when a later one has the focus.
+std::vector<GtkWidget *> answered_boxes;
+
+// As many answered boxes as stay on screen where no box ever gets the focus (a display
+// without a window manager): plenty for the keys of a burst to find a later box.
+constexpr size_t most_answered_boxes = 8;
+
+// Forgets a box that has gone, by whatever means.
+void forget_box(GtkWidget *box, gpointer)
 {
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
+    answered_boxes.erase(std::remove(answered_boxes.begin(), answered_boxes.end(), box), answered_boxes.end());
+}
+
+// Takes the oldest `count` answered boxes off the screen.
+void drop_oldest_boxes(size_t count)
+{
+    const auto end = answered_boxes.begin() + static_cast<std::ptrdiff_t>(std::min(count, answered_boxes.size()));
+    const std::vector<GtkWidget *> dropped(answered_boxes.begin(), end);
+    for (GtkWidget *box : dropped)
+        gtk_widget_destroy(box); // forget_box takes it off the list
+}
+
+// Keeps an answered box on screen, after the others.
+void keep_answered(GtkWidget *dialog)
+{
+    if (answered_boxes.size() >= most_answered_boxes)
+        drop_oldest_boxes(answered_boxes.size() - most_answered_boxes + 1);
+    answered_boxes.push_back(dialog);
+    g_signal_connect(dialog, "destroy", G_CALLBACK(forget_box), nullptr);
+}
+
+// A box has the focus, so every key from now on comes to it or to a later box: the
+// boxes before it can go.
+gboolean hand_over(GtkWidget *dialog, GdkEvent *, gpointer)
+{
+    const auto at = std::find(answered_boxes.begin(), answered_boxes.end(), dialog);
+    drop_oldest_boxes(static_cast<size_t>(at - answered_boxes.begin()));
+    return FALSE;
 }
 
 // Under Wayland GTK draws the title bar itself, and a message dialog's has no
@@ -231,14 +270,19 @@ __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text,
     using namespace ausweg;
     const auto box_buttons = static_cast<Buttons>(buttons);
     GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
+    g_signal_connect(dialog, "focus-in-event", G_CALLBACK(hand_over), nullptr);
+    stamp_user_time(dialog);
     // Cleared by GTK if the dialog goes away by other means, such as a lost display.
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
     std::optional<int> result;
     while (!result && dialog != nullptr)
         result = result_for(box_buttons, ending_of_response(gtk_dialog_run(GTK_DIALOG(dialog))));
-    if (dialog != nullptr)
-        gtk_widget_destroy(dialog);
-    settle();
+    // No event is handled from here until the next box is on screen: the keys typed
+    // meanwhile wait for it.
+    if (dialog != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
+        keep_answered(dialog);
+    }
     return result.value_or(0);
 }
 }

@@ -66,10 +66,13 @@ def the_app():
 def box_titled(app, caption, known):
     """The box (a dialog or alert) named `caption` that is not in `known`."""
     for child in app:
-        if child is None or child.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
-            continue
-        if child.name == caption and hash(child) not in known and child.getState().contains(pyatspi.STATE_SHOWING):
-            return child
+        try:
+            if child is None or child.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                continue
+            if child.name == caption and hash(child) not in known and child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+        except GLib.GError:
+            continue  # a box answered before, gone while it was read
     return None
 
 
