@@ -5,6 +5,8 @@
 
 #include "box.h"
 
+#include <gtk/gtk.h>
+
 #include <optional>
 
 namespace ausweg {
@@ -22,6 +24,11 @@ std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier);
 // and one line on stderr. (GTK would end it with status 1, which is what an
 // acknowledged farewell returns.) Called once GTK is set up.
 void watch_display();
+
+// Gives a box not yet shown the display's newest time as the time of the user's last
+// action in it. The keys typed ahead went to the box before it, and a window manager
+// that prevents focus stealing gives the focus only to the window acted in last.
+void stamp_user_time(GtkWidget *dialog);
 
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up.

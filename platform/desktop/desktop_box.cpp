@@ -7,9 +7,15 @@
 #include "marks.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace ausweg {
 
@@ -84,9 +90,30 @@ gboolean refuse_close(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
-// Presses Yes or No for a plain letter that answers in the user's language.
+// The way Up and Down move the focus between the buttons of a box, as Left and Right
+// do; nothing for other keys.
+std::optional<GtkDirectionType> sideways_of(guint keyval)
+{
+    switch (keyval) {
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        return GTK_DIR_LEFT;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        return GTK_DIR_RIGHT;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Presses Yes or No for a plain letter that answers in the user's language; moves
+// between them for Up and Down.
 gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
 {
+    if (const std::optional<GtkDirectionType> direction = sideways_of(event->keyval)) {
+        g_signal_emit_by_name(dialog, "move-focus", *direction);
+        return TRUE;
+    }
     const bool with_modifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
     const std::optional<Ending> ending = ending_of_letter(gdk_keyval_to_unicode(event->keyval), with_modifier);
     if (!ending)
@@ -108,18 +135,91 @@ gboolean copy_on_ctrl_c(GtkWidget *dialog, GdkEventKey *event, gpointer)
     return TRUE;
 }
 
+// Brings a box that the window manager has minimised straight back on screen: the
+// program waits for its answer, so it must never wait unseen.
+gboolean come_back(GtkWidget *dialog, GdkEventWindowState *event, gpointer)
+{
+    if ((event->changed_mask & event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
+        gtk_window_deiconify(GTK_WINDOW(dialog));
+    return FALSE;
+}
+
 // Rings the display's bell once the box is on screen, as the platform plays its sound.
 void ring_bell(GtkWidget *dialog, gpointer)
 {
     gdk_window_beep(gtk_widget_get_window(dialog));
 }
 
-// Runs GTK until every event of a destroyed box has been handled, so that no window
-// stays on the screen between two boxes.
-void settle()
+// Shows the focused button, the default, marked from the first frame on: GTK would
+// mark it only once a key has been pressed.
+void mark_focus(GtkWidget *dialog, gpointer)
 {
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
+    gtk_window_set_focus_visible(GTK_WINDOW(dialog), TRUE);
+}
+
+// The boxes answered and still on screen, oldest first. Each stays until a later box
+// has the keyboard focus, so that a key typed between two boxes never reaches another
+// window: GTK hands the keys it gets to the box being shown, which holds the modal
+// grab. Keys typed ahead can answer a box before the window manager has given it the
+// focus, which it may still do: so a box goes only when a later one has the focus.
+std::vector<GtkWidget *> answered_boxes;
+
+// As many answered boxes as stay on screen where no box ever gets the focus (a display
+// without a window manager): plenty for the keys of a burst to find a later box.
+constexpr size_t most_answered_boxes = 8;
+
+// Forgets a box that has gone, by whatever means.
+void forget_box(GtkWidget *box, gpointer)
+{
+    answered_boxes.erase(std::remove(answered_boxes.begin(), answered_boxes.end(), box), answered_boxes.end());
+}
+
+// Takes the oldest `count` answered boxes off the screen.
+void drop_oldest_boxes(size_t count)
+{
+    const auto end = answered_boxes.begin() + static_cast<std::ptrdiff_t>(std::min(count, answered_boxes.size()));
+    const std::vector<GtkWidget *> dropped(answered_boxes.begin(), end);
+    for (GtkWidget *box : dropped)
+        gtk_widget_destroy(box); // forget_box takes it off the list
+}
+
+// Keeps an answered box on screen, after the others.
+void keep_answered(GtkWidget *dialog)
+{
+    if (answered_boxes.size() >= most_answered_boxes)
+        drop_oldest_boxes(answered_boxes.size() - most_answered_boxes + 1);
+    answered_boxes.push_back(dialog);
+    g_signal_connect(dialog, "destroy", G_CALLBACK(forget_box), nullptr);
+}
+
+// A box has the focus, so every key from now on comes to it or to a later box: the
+// boxes before it can go.
+gboolean hand_over(GtkWidget *dialog, GdkEvent *, gpointer)
+{
+    const auto at = std::find(answered_boxes.begin(), answered_boxes.end(), dialog);
+    drop_oldest_boxes(static_cast<size_t>(at - answered_boxes.begin()));
+    return FALSE;
+}
+
+// Under Wayland GTK draws the title bar itself, and a message dialog's has no
+// buttons: this one is titled with the caption and has the platform's close button
+// on an OK box only, and never minimise or maximise.
+void add_title_bar(GtkWidget *dialog, const char *caption, Buttons buttons)
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(dialog)))
+        return;
+    GtkWidget *bar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), caption);
+    gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(bar), ":close");
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), buttons == Buttons::Ok ? TRUE : FALSE);
+    gtk_widget_show(bar);
+    gtk_window_set_titlebar(GTK_WINDOW(dialog), bar);
+#else
+    (void)dialog;
+    (void)caption;
+    (void)buttons;
+#endif
 }
 
 // Builds the dialog for one box, its first button focused and the default.
@@ -128,6 +228,7 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     const Look look = look_of(icon);
     GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, look.type, GTK_BUTTONS_NONE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), caption);
+    add_title_bar(dialog, caption, buttons);
     // A screen reader names the box by its caption, as the title bar shows it, not
     // by GTK's name for its kind ("Error", "Question").
     atk_object_set_name(gtk_widget_get_accessible(dialog), caption);
@@ -162,6 +263,8 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     g_object_set_data_full(G_OBJECT(dialog), "copied", g_strdup(copied.c_str()), g_free);
     g_signal_connect(dialog, "key-press-event", G_CALLBACK(copy_on_ctrl_c), nullptr);
     gtk_widget_grab_focus(first);
+    g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
+    g_signal_connect(dialog, "window-state-event", G_CALLBACK(come_back), nullptr);
     if (rings_bell(icon))
         g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);
     return dialog;
@@ -188,14 +291,19 @@ __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text,
     using namespace ausweg;
     const auto box_buttons = static_cast<Buttons>(buttons);
     GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
+    g_signal_connect(dialog, "focus-in-event", G_CALLBACK(hand_over), nullptr);
+    stamp_user_time(dialog);
     // Cleared by GTK if the dialog goes away by other means, such as a lost display.
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
     std::optional<int> result;
     while (!result && dialog != nullptr)
         result = result_for(box_buttons, ending_of_response(gtk_dialog_run(GTK_DIALOG(dialog))));
-    if (dialog != nullptr)
-        gtk_widget_destroy(dialog);
-    settle();
+    // No event is handled from here until the next box is on screen: the keys typed
+    // meanwhile wait for it.
+    if (dialog != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
+        keep_answered(dialog);
+    }
     return result.value_or(0);
 }
 }

@@ -44,6 +44,7 @@ constexpr std::string_view wayland_last_words[] = {
     "Lost connection to Wayland compositor",
     "Error reading events from display",
     "dispatching to Wayland display",
+    "Error flushing display",
 };
 
 // A log field's text.

@@ -1,21 +1,35 @@
 """Reads the program's boxes as a screen reader does, through AT-SPI, and answers them
 through it: run inside dbus-run-session with DISPLAY set, as
-    screen_reader.py PROGRAM YES NO
-where YES and NO are the labels the question's buttons must have. Prints what it
-finds wrong and fails; prints nothing and succeeds when every check holds."""
+    screen_reader.py PROGRAM YES NO [--close CLOSE] [--no-keyboard]
+where YES and NO are the labels the question's buttons must have. Reads every box
+again once it is answered, as a reader going back does, and the program must say
+nothing on stderr meanwhile. Prints what it finds wrong and fails; prints nothing
+and succeeds when every check holds."""
 
+import argparse
 import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from dialogs import DIALOGS  # noqa: E402
 
-program, yes, no = sys.argv[1:4]
+options = argparse.ArgumentParser()
+options.add_argument("program")
+options.add_argument("yes")
+options.add_argument("no")
+# The close button's label where GTK draws the title bar itself (under Wayland): an
+# OK box has that button besides OK, a question has none.
+options.add_argument("--close")
+# On a display with no keyboard no window has the keyboard focus, so no button can.
+options.add_argument("--no-keyboard", action="store_true")
+arguments = options.parse_args()
+program, yes, no, close = arguments.program, arguments.yes, arguments.no, arguments.close
 faults = []
 
 
@@ -57,10 +71,13 @@ def the_app():
 def box_titled(app, caption, known):
     """The box (a dialog or alert) named `caption` that is not in `known`."""
     for child in app:
-        if child is None or child.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
-            continue
-        if child.name == caption and hash(child) not in known and child.getState().contains(pyatspi.STATE_SHOWING):
-            return child
+        try:
+            if child is None or child.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                continue
+            if child.name == caption and hash(child) not in known and child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+        except GLib.GError:
+            continue  # a box answered before, gone while it was read
     return None
 
 
@@ -70,12 +87,34 @@ def inspect(box, caption, text, labels):
     texts = [node.name for node in walk(box) if node.getRole() == pyatspi.ROLE_LABEL]
     check(text in texts, f"text {text!r} not among the labels {texts!r}")
     buttons = [node for node in walk(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    closers = [button for button in buttons if close is not None and button.name == close]
+    buttons = [button for button in buttons if close is None or button.name != close]
     check([button.name for button in buttons] == labels, f"buttons {[b.name for b in buttons]!r}, not {labels!r}")
+    closable = labels == ["OK"] and close is not None
+    check(len(closers) == (1 if closable else 0), f"{len(closers)} close buttons on {caption!r}")
     if buttons:
         first = buttons[0].getState()
         check(first.contains(pyatspi.STATE_IS_DEFAULT), f"{buttons[0].name!r} is not the default")
-        wait(lambda: buttons[0].getState().contains(pyatspi.STATE_FOCUSED), f"{buttons[0].name!r} to be focused", 3)
-    return {button.name: button for button in buttons}
+        if not arguments.no_keyboard:
+            wait(lambda: buttons[0].getState().contains(pyatspi.STATE_FOCUSED), f"{buttons[0].name!r} to be focused", 3)
+    return {button.name: button for button in buttons + closers}
+
+
+def reread(box):
+    """Reads a box once more, as a reader does that goes back to it, answered or not.
+    A box already gone may answer with an error: that is the reader's to bear."""
+    try:
+        for node in walk(box):
+            _ = (node.name, node.getRoleName(), node.getState().getStates(), node.description, node.parent,
+                 node.getIndexInParent(), node.getRelationSet(), node.getAttributes(), node.childCount)
+            for ask in (lambda: node.queryComponent().getExtents(0), lambda: node.queryText().getText(0, -1),
+                        lambda: node.queryAction().nActions):
+                try:
+                    ask()
+                except NotImplementedError:
+                    pass
+    except GLib.GError:
+        pass
 
 
 def press(button):
@@ -84,7 +123,10 @@ def press(button):
     action.doAction(names.index("click") if "click" in names else 0)
 
 
-run = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+# A reader listens to what every box says, as one that speaks it would.
+pyatspi.Registry.registerEventListener(lambda event: None, "object:", "window:", "focus:")
+
+run = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 try:
     app = wait(the_app, "the program on the accessibility bus")
     seen = set()
@@ -93,18 +135,32 @@ try:
                   lambda: f"a box named {first.caption} among {boxes_shown(app)}")
     seen.add(hash(notice))
     buttons = inspect(notice, first.caption, first.text, ["OK"])
-    press(buttons["OK"])
+    reread(notice)
+    # The title bar's close button, where there is one, answers an OK box as OK does.
+    press(buttons[close] if close is not None else buttons["OK"])
 
-    question = wait(lambda: box_titled(app, second.caption, seen), "the question after OK was pressed")
+    question = wait(lambda: box_titled(app, second.caption, seen), "the question after the notice was answered")
     seen.add(hash(question))
+    reread(notice)
     buttons = inspect(question, second.caption, second.text, [yes, no])
+    reread(question)
     press(buttons[no])
     after = wait(lambda: box_titled(app, third.caption, seen), f"the next question after {no} was pressed")
+    reread(question)
     texts = [node.name for node in walk(after) if node.getRole() == pyatspi.ROLE_LABEL]
     check(third.text in texts, f"{no} did not lead to dialog 3: {texts!r}")
+    reread(after)
+    press(inspect(after, third.caption, third.text, [yes, no])[yes])
+    taunt = DIALOGS[6].caption
+    wait(lambda: box_titled(app, taunt, seen), f"the taunt after {yes} was pressed")
+    # Every box read once more, the answered ones included, through the program's whole tree.
+    reread(app)
 finally:
     run.kill()
-    run.wait()
+    _, errors = run.communicate()
+
+# What the program says on stderr is its own: nothing while it shows boxes.
+check(errors == b"", f"stderr: {errors.decode(errors='replace')!r}")
 
 for fault in faults:
     print(fault)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace desktop_driver {
@@ -71,15 +73,27 @@ inline std::vector<Step> every_kind_of_pass()
                 closing_steps({{"y"}}));
 }
 
-// Answers box after box, each a new window that replaces the one before it; the
-// windows answered are added to `answered`.
+// Waits until `id` is the only window on the display; false on time-out.
+inline bool alone(const XDisplay &display, const std::string &id)
+{
+    for (int i = 0; i < 250; ++i) {
+        if (display.all_windows() == std::vector<std::string>{id})
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Answers box after box, each a new window that replaces the one before it once it
+// has the focus; the windows answered are added to `answered`.
 inline void play(const XDisplay &display, const std::vector<Step> &steps, std::vector<std::string> &answered)
 {
     for (const Step &step : steps) {
         const std::string id = display.wait_window(step.caption, answered);
         ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
                                  << " boxes";
-        EXPECT_EQ(display.all_windows(), std::vector<std::string>{id}) << "a box was left behind";
+        display.focus(id);
+        EXPECT_TRUE(alone(display, id)) << "a box was left behind: " << display.all_windows().size() << " windows";
         display.press(id, step.keys);
         answered.push_back(id);
     }

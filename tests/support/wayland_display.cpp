@@ -78,8 +78,29 @@ WaylandDisplay::WaylandDisplay()
     struct stat info {};
     for (int i = 0; i < 250 && stat((runtime_dir_ + "/wayland-1").c_str(), &info) != 0; ++i)
         std::this_thread::sleep_for(20ms);
-    if (stat((runtime_dir_ + "/wayland-1").c_str(), &info) != 0)
+    if (stat((runtime_dir_ + "/wayland-1").c_str(), &info) != 0) {
         kill_compositor(SIGKILL);
+        return;
+    }
+    attach_keyboard();
+}
+
+void WaylandDisplay::attach_keyboard()
+{
+    // A virtual keyboard that stays until the compositor ends: wtype's, while it waits
+    // a day before typing nothing.
+    keyboard_ = fork();
+    if (keyboard_ == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_dir_;
+        char *const env[] = {const_cast<char *>(runtime.c_str()), const_cast<char *>("WAYLAND_DISPLAY=wayland-1"),
+                             nullptr};
+        execle("/usr/bin/wtype", "wtype", "-s", "86400000", static_cast<char *>(nullptr), env);
+        _exit(127);
+    }
 }
 
 WaylandDisplay::~WaylandDisplay()
@@ -91,6 +112,11 @@ WaylandDisplay::~WaylandDisplay()
 
 void WaylandDisplay::kill_compositor(int signal)
 {
+    if (keyboard_ > 0) {
+        kill(keyboard_, SIGKILL);
+        waitpid(keyboard_, nullptr, 0);
+        keyboard_ = -1;
+    }
     if (pid_ <= 0)
         return;
     kill(pid_, signal);

@@ -46,8 +46,12 @@ class WaylandDisplay {
 
   private:
     std::vector<std::string> tool_env() const;
+    // Keeps a keyboard attached, as on every desktop: without one, no window has the
+    // keyboard focus between two typings.
+    void attach_keyboard();
 
     pid_t pid_ = -1;
+    pid_t keyboard_ = -1;
     std::string runtime_dir_;
 };
 
