@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <optional>
+#include <string_view>
 
 namespace ausweg {
 
@@ -24,6 +25,20 @@ std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier);
 // and one line on stderr. (GTK would end it with status 1, which is what an
 // acknowledged farewell returns.) Called once GTK is set up.
 void watch_display();
+
+// No box can be shown any more: ends the program as when none could be shown, with
+// status 0 and one line on stderr saying why.
+[[noreturn]] void display_lost();
+
+// Routes every message GLib and GTK log through the program: those
+// kept_from_stderr() names are dropped, GDK's last words on a lost Wayland display end
+// the program as a lost display, the rest are written as usual. Called once, before
+// GTK is set up, so that what GTK says while it starts is routed too.
+void route_messages();
+
+// True for a message, by its log domain and text, that GTK writes about a situation
+// the program handles or that the user cannot act on; it does not reach stderr.
+bool kept_from_stderr(std::string_view domain, std::string_view message);
 
 // Gives a box not yet shown the display's newest time as the time of the user's last
 // action in it. The keys typed ahead went to the box before it, and a window manager

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,15 +72,6 @@ Look look_of(Icon icon)
         break;
     }
     return {GTK_MESSAGE_OTHER, nullptr};
-}
-
-// A box without an owner is a window of its own, so GTK's advice to give every dialog
-// a parent does not apply; every other message goes on as usual.
-void filter_gtk_messages(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer)
-{
-    if (message != nullptr && std::strstr(message, "without a transient parent") != nullptr)
-        return;
-    g_log_default_handler(domain, level, message, nullptr);
 }
 
 // Keeps a Yes/No box open against Escape and the window manager's close.
@@ -277,7 +267,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int ausweg_desktop_open(void)
 {
-    g_log_set_handler("Gtk", G_LOG_LEVEL_MESSAGE, ausweg::filter_gtk_messages, nullptr);
+    ausweg::route_messages();
     ausweg::keep_the_bridge_out_without_a_bus();
     if (!gtk_init_check(nullptr, nullptr))
         return 0;

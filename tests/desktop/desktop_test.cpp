@@ -87,6 +87,25 @@ TEST(DesktopEnding, PlainLettersAnswerQuestions)
 
 /*** Which buses the accessibility bridge gets ***/
 
+TEST(DesktopMessages, OnlyTheNamedOnesAreKeptFromStderr)
+{
+    const struct {
+        const char *domain, *message;
+        bool kept;
+    } rows[] = {
+        {"Gtk", "GtkDialog mapped without a transient parent. This is discouraged.", true},
+        {"Gtk", "Locale not supported by C library.\n\tUsing the fallback 'C' locale.", true},
+        // The same words from another domain, and every other message, go on.
+        {"Gdk", "Locale not supported by C library.", false},
+        {"Gtk", "gtk_widget_show: assertion 'GTK_IS_WIDGET (widget)' failed", false},
+        {"Atk", "atk_object_get_name: assertion 'ATK_IS_OBJECT (accessible)' failed", false},
+        {"GLib-GObject", "g_object_ref: assertion 'G_IS_OBJECT (object)' failed", false},
+        {"", "", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ausweg::kept_from_stderr(row.domain, row.message), row.kept) << row.domain << ": " << row.message;
+}
+
 TEST(DesktopBuses, TheBridgeStaysOutOnlyWhereNeitherBusIsThere)
 {
     if (!have_program("Xvfb") || !have_program("xprop"))
