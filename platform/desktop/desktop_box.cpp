@@ -80,30 +80,75 @@ gboolean refuse_close(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
-// The way Up and Down move the focus between the buttons of a box, as Left and Right
-// do; nothing for other keys.
-std::optional<GtkDirectionType> sideways_of(guint keyval)
+// A move of the focus among a box's buttons: `by` buttons on in the order they were
+// added, `round` past the last to the first and back.
+struct Move {
+    int by;
+    bool round;
+};
+
+// The move a key asks for, as on the platform: Tab and Shift+Tab to the next and the
+// previous button, round; Left and Up to the button on the left, Right and Down to
+// the one on the right, no further. Nothing for other keys or with Ctrl or Alt held.
+std::optional<Move> move_of(guint keyval, GdkModifierType state, bool right_to_left)
 {
+    if ((state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
+        return std::nullopt;
+    const int rightwards = right_to_left ? -1 : 1;
     switch (keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+        return Move{(state & GDK_SHIFT_MASK) != 0 ? -1 : 1, true};
+    case GDK_KEY_ISO_Left_Tab:
+        return Move{-1, true};
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
-        return GTK_DIR_LEFT;
+        return Move{-rightwards, false};
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
-        return GTK_DIR_RIGHT;
+        return Move{rightwards, false};
     default:
         return std::nullopt;
     }
 }
 
-// Presses Yes or No for a plain letter that answers in the user's language; moves
-// between them for Up and Down.
+// The buttons of a box, in the order they were added.
+std::vector<GtkWidget *> buttons_of(GtkDialog *dialog)
+{
+    std::vector<GtkWidget *> buttons;
+    for (const int response : {GTK_RESPONSE_OK, GTK_RESPONSE_YES, GTK_RESPONSE_NO}) {
+        if (GtkWidget *button = gtk_dialog_get_widget_for_response(dialog, response))
+            buttons.push_back(button);
+    }
+    return buttons;
+}
+
+// Moves the focus among the buttons for Tab, Shift+Tab and the arrows. GTK's own
+// moves leave the focus where it is in a window that does not have the keyboard yet,
+// which is where the keys typed ahead of the window manager arrive.
+gboolean move_between_buttons(GtkWidget *dialog, GdkEventKey *event, gpointer)
+{
+    const std::optional<Move> move = move_of(event->keyval, static_cast<GdkModifierType>(event->state),
+                                             gtk_widget_get_direction(dialog) == GTK_TEXT_DIR_RTL);
+    if (!move)
+        return FALSE;
+    const std::vector<GtkWidget *> buttons = buttons_of(GTK_DIALOG(dialog));
+    const auto count = static_cast<int>(buttons.size());
+    const auto focused = std::find(buttons.begin(), buttons.end(), gtk_window_get_focus(GTK_WINDOW(dialog)));
+    // From no button at all, the first step forward is to the first button.
+    const int from = focused != buttons.end() ? static_cast<int>(focused - buttons.begin()) : move->by > 0 ? -1 : count;
+    const int to = move->round ? (from + move->by + count) % count : std::clamp(from + move->by, 0, count - 1);
+    gtk_widget_grab_focus(buttons[static_cast<size_t>(to)]);
+    return TRUE;
+}
+
+// Presses Yes or No for a plain letter that answers in the user's language.
 gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
 {
-    if (const std::optional<GtkDirectionType> direction = sideways_of(event->keyval)) {
-        g_signal_emit_by_name(dialog, "move-focus", *direction);
-        return TRUE;
-    }
     const bool with_modifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
     const std::optional<Ending> ending = ending_of_letter(gdk_keyval_to_unicode(event->keyval), with_modifier);
     if (!ending)
@@ -155,8 +200,9 @@ void mark_focus(GtkWidget *dialog, gpointer)
 std::vector<GtkWidget *> answered_boxes;
 
 // As many answered boxes as stay on screen where no box ever gets the focus (a display
-// without a window manager): plenty for the keys of a burst to find a later box.
-constexpr size_t most_answered_boxes = 8;
+// without a window manager): plenty for the keys of a burst to find a later box, and
+// more than a window manager falls behind a burst (eight and more on a busy machine).
+constexpr size_t most_answered_boxes = 32;
 
 // Forgets a box that has gone, by whatever means.
 void forget_box(GtkWidget *box, gpointer)
@@ -173,11 +219,21 @@ void drop_oldest_boxes(size_t count)
         gtk_widget_destroy(box); // forget_box takes it off the list
 }
 
+// Takes the oldest answered box that does not have the keyboard focus off the screen:
+// the keys typed meanwhile would go nowhere until the window manager focused another.
+void drop_oldest_unfocused_box()
+{
+    const auto unfocused = std::find_if(answered_boxes.begin(), answered_boxes.end(),
+                                        [](GtkWidget *box) { return !gtk_window_is_active(GTK_WINDOW(box)); });
+    if (unfocused != answered_boxes.end())
+        gtk_widget_destroy(*unfocused); // forget_box takes it off the list
+}
+
 // Keeps an answered box on screen, after the others.
 void keep_answered(GtkWidget *dialog)
 {
     if (answered_boxes.size() >= most_answered_boxes)
-        drop_oldest_boxes(answered_boxes.size() - most_answered_boxes + 1);
+        drop_oldest_unfocused_box();
     answered_boxes.push_back(dialog);
     g_signal_connect(dialog, "destroy", G_CALLBACK(forget_box), nullptr);
 }
@@ -252,6 +308,7 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     }
     g_object_set_data_full(G_OBJECT(dialog), "copied", g_strdup(copied.c_str()), g_free);
     g_signal_connect(dialog, "key-press-event", G_CALLBACK(copy_on_ctrl_c), nullptr);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(move_between_buttons), nullptr);
     gtk_widget_grab_focus(first);
     g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
     g_signal_connect(dialog, "window-state-event", G_CALLBACK(come_back), nullptr);

@@ -297,6 +297,40 @@ TEST_F(DesktopModule, UpAndDownMoveBetweenYesAndNoAsLeftAndRightDo)
     }
 }
 
+// Keys typed ahead reach a box before the window manager has given it the keyboard
+// focus: there GTK's own Tab and arrows leave the focus where it is.
+TEST_F(DesktopModule, TabAndTheArrowsMoveBetweenTheButtonsOfABoxWithoutTheFocus)
+{
+    // No window gets the focus from the pointer either.
+    (void)run_program({"xdotool", "mousemove", "0", "0"}, {display.env()});
+    const struct {
+        std::vector<guint> keys;
+        int focused;
+    } rows[] = {
+        {{GDK_KEY_Tab}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Tab, GDK_KEY_Tab}, GTK_RESPONSE_YES},
+        {{GDK_KEY_ISO_Left_Tab}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Tab, GDK_KEY_ISO_Left_Tab}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Right, GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Down, GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Left}, GTK_RESPONSE_YES},
+    };
+    for (const auto &row : rows) {
+        int focused = GTK_RESPONSE_NONE;
+        bool active = true;
+        (void)show_and_look(Buttons::YesNo, ausweg::Icon::Question, [&](GtkDialog *box) {
+            active = gtk_window_is_active(GTK_WINDOW(box)) != FALSE;
+            for (const guint key : row.keys)
+                send_key(box, key);
+            focused = focused_response(box);
+            return GTK_RESPONSE_NO;
+        });
+        EXPECT_FALSE(active) << "the box had the focus: the case is not shown";
+        EXPECT_EQ(focused, row.focused) << gdk_keyval_name(row.keys.back()) << " after " << row.keys.size() - 1;
+    }
+}
+
 /*** The program on a virtual display ***/
 
 class Desktop : public ::testing::Test {
@@ -601,6 +635,10 @@ class WindowManager : public Desktop {
             const std::vector<std::string> found = display.framed_windows("behind");
             if (!found.empty())
                 return found.front();
+            // openbox, just started, now and then leaves a window's first map request
+            // unanswered: ask again.
+            if (i % 50 == 49)
+                (void)run_program({"xdotool", "search", "--name", "^behind$", "windowmap", "%@"}, {display.env()});
             std::this_thread::sleep_for(20ms);
         }
         return {};
@@ -633,9 +671,10 @@ TEST_F(WindowManager, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
     expect_burst_lands_in_boxes(every_kind_of_pass(), 5, false);
 }
 
-// Still failing: at 5 ms apart keys are lost, more often on a loaded machine (a
-// Space or Enter typed ahead after Tab does not always press the button Tab moved
-// to), though none reaches the window behind.
+// Still failing now and then: at 5 ms apart metacity now and then holds the keyboard
+// for a moment while it hands the focus on (the focused box gets a focus-out and a
+// focus-in for a grab), and a key pressed meanwhile goes to metacity: the box gets
+// only its release. None reaches the window behind.
 TEST_F(WindowManager, DISABLED_KeysTypedAheadFiveMillisecondsApart)
 {
     expect_burst_lands_in_boxes(shortest_run(), 5);
@@ -662,9 +701,7 @@ TEST_F(Openbox, EveryBoxOffersCloseAndNoneMaximising)
                    {"Frage", {"MOVE"}, {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}}});
 }
 
-// Still failing now and then under openbox: a run typed ahead at 40 ms sometimes
-// stops short.
-TEST_F(Openbox, DISABLED_KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
+TEST_F(Openbox, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
 {
     expect_burst_lands_in_boxes(shortest_run(), 40);
     expect_burst_lands_in_boxes(every_kind_of_pass(), 40);
@@ -673,10 +710,7 @@ TEST_F(Openbox, DISABLED_KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
     expect_burst_lands_in_boxes(every_kind_of_pass(), 5, false);
 }
 
-// Still failing: at 5 ms apart keys are lost, more often on a loaded machine (a
-// Space or Enter typed ahead after Tab does not always press the button Tab moved
-// to), though none reaches the window behind.
-TEST_F(Openbox, DISABLED_KeysTypedAheadFiveMillisecondsApart)
+TEST_F(Openbox, KeysTypedAheadFiveMillisecondsApart)
 {
     expect_burst_lands_in_boxes(shortest_run(), 5);
     expect_burst_lands_in_boxes(every_kind_of_pass(), 5);
