@@ -88,6 +88,25 @@ class Tmux {
     int started_ = -1;
 };
 
+// Starts the run in `tmux` and acknowledges the first box, up to the first question.
+void reach_the_first_question(const Tmux &tmux)
+{
+    ASSERT_TRUE(tmux.running()) << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for(first_line(1))) << tmux.screen();
+    tmux.type("\r");
+    ASSERT_TRUE(tmux.wait_for(first_line(2))) << tmux.screen();
+}
+
+// After a paste: the first question is still up, and the key typed next answers it.
+void expect_the_question_answered_only_by_the_key_after(const Tmux &tmux)
+{
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NE(tmux.screen().find(first_line(2)), std::string::npos) << "the paste answered the question:\n"
+                                                                    << tmux.screen();
+    tmux.type("n");
+    EXPECT_TRUE(tmux.wait_for(first_line(3))) << tmux.screen();
+}
+
 // The question of dialog 2, answered with a paste in one of two ways.
 struct Paste {
     const char *name;
@@ -107,19 +126,12 @@ TEST_P(TmuxPastes, DoNothingToAQuestionAndTheKeysAfterThemAnswerIt)
     if (!have_program("tmux"))
         GTEST_SKIP() << "needs tmux";
     Tmux tmux;
-    ASSERT_TRUE(tmux.running()) << "tmux did not start";
-    ASSERT_TRUE(tmux.wait_for(first_line(1))) << tmux.screen();
-    tmux.type("\r");
-    ASSERT_TRUE(tmux.wait_for(first_line(2))) << tmux.screen();
+    ASSERT_NO_FATAL_FAILURE(reach_the_first_question(tmux));
     if (GetParam().typed)
         tmux.type("\x1b[200~" + GetParam().text + "\x1b[201~");
     else
         tmux.paste(GetParam().text);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_NE(tmux.screen().find(first_line(2)), std::string::npos) << "the paste answered the question:\n"
-                                                                    << tmux.screen();
-    tmux.type("n");
-    EXPECT_TRUE(tmux.wait_for(first_line(3))) << tmux.screen();
+    expect_the_question_answered_only_by_the_key_after(tmux);
 }
 
 const Paste tmux_pastes[] = {
@@ -138,16 +150,9 @@ TEST(Tmux, APasteCutOffBeforeItsEndIsGivenUpAndWhatFollowsIsKeys)
     if (!have_program("tmux"))
         GTEST_SKIP() << "needs tmux";
     Tmux tmux;
-    ASSERT_TRUE(tmux.running()) << "tmux did not start";
-    ASSERT_TRUE(tmux.wait_for(first_line(1))) << tmux.screen();
-    tmux.type("\r");
-    ASSERT_TRUE(tmux.wait_for(first_line(2))) << tmux.screen();
+    ASSERT_NO_FATAL_FAILURE(reach_the_first_question(tmux));
     tmux.type("\x1b[200~yes");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_NE(tmux.screen().find(first_line(2)), std::string::npos) << "the paste answered the question:\n"
-                                                                    << tmux.screen();
-    tmux.type("n");
-    EXPECT_TRUE(tmux.wait_for(first_line(3))) << tmux.screen();
+    expect_the_question_answered_only_by_the_key_after(tmux);
 }
 
 } // namespace
