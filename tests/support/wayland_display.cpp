@@ -32,6 +32,29 @@ def walk(node):
 walk(json.load(sys.stdin))
 )py";
 
+// Lists the events of a `swaymsg -t subscribe -m '["window"]'` as
+// "change<TAB>id<TAB>title" lines; a last line still being written is left out.
+const char *const list_window_events = R"py(
+import json, sys
+for line in sys.stdin:
+    try:
+        event = json.loads(line)
+    except ValueError:
+        continue
+    window = event["container"]
+    print("%s\t%s\t%s" % (event["change"], window["id"], window.get("name") or ""))
+)py";
+
+// Splits a line of tab-separated fields.
+std::vector<std::string> fields_of(const std::string &line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');)
+        fields.push_back(field);
+    return fields;
+}
+
 } // namespace
 
 bool have_wayland_tools()
@@ -112,6 +135,11 @@ WaylandDisplay::~WaylandDisplay()
 
 void WaylandDisplay::kill_compositor(int signal)
 {
+    if (watcher_ > 0) {
+        kill(watcher_, SIGKILL);
+        waitpid(watcher_, nullptr, 0);
+        watcher_ = -1;
+    }
     if (keyboard_ > 0) {
         kill(keyboard_, SIGKILL);
         waitpid(keyboard_, nullptr, 0);
@@ -181,11 +209,11 @@ std::string WaylandDisplay::wait_window(const std::string &title, const std::vec
     return {};
 }
 
-void WaylandDisplay::press(const std::vector<std::string> &keys) const
+void WaylandDisplay::press(const std::vector<std::string> &keys, int delay) const
 {
     // Time for GTK to take each new virtual keyboard, and an unused key last: GTK 3
     // skips the highest keycode of a keymap in its key bindings.
-    std::vector<std::string> args = {"wtype", "-s", "100"};
+    std::vector<std::string> args = {"wtype", "-d", std::to_string(delay), "-s", "100"};
     for (const std::string &key : keys)
         args.insert(args.end(), {"-k", key});
     args.insert(args.end(), {"-p", "F13"});
@@ -195,6 +223,45 @@ void WaylandDisplay::press(const std::vector<std::string> &keys) const
 void WaylandDisplay::close(const std::string &id) const
 {
     (void)run_program({"swaymsg", "[con_id=" + id + "]", "kill"}, tool_env());
+}
+
+void WaylandDisplay::watch_windows()
+{
+    if (watcher_ > 0)
+        return;
+    const std::string events = runtime_dir_ + "/window-events.json";
+    const std::vector<std::string> vars = tool_env();
+    watcher_ = fork();
+    if (watcher_ == 0) {
+        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(null, 2);
+        std::vector<char *> env;
+        for (const std::string &var : vars)
+            env.push_back(const_cast<char *>(var.c_str()));
+        env.push_back(nullptr);
+        execle("/usr/bin/stdbuf", "stdbuf", "-oL", "/usr/bin/swaymsg", "-t", "subscribe", "-m", R"(["window"])",
+               static_cast<char *>(nullptr), env.data());
+        _exit(127);
+    }
+}
+
+std::vector<WaylandDisplay::WindowEvent> WaylandDisplay::window_events() const
+{
+    const std::string listed = run_program(
+        {"sh", "-c",
+         std::string("/usr/bin/python3 -c '") + list_window_events + "' < " + runtime_dir_ + "/window-events.json"},
+        {});
+    std::vector<WindowEvent> events;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> fields = fields_of(line);
+        if (fields.size() >= 2)
+            events.push_back({fields[0], fields[1], fields.size() > 2 ? fields[2] : ""});
+    }
+    return events;
 }
 
 bool WaylandDisplay::screenshot(const std::string &path) const

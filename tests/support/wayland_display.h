@@ -37,10 +37,22 @@ class WaylandDisplay {
     // Waits for a window titled `title` whose id is not in `known`; empty on time-out.
     std::string wait_window(const std::string &title, const std::vector<std::string> &known,
                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-    // Types the keys (XKB key names) on a virtual keyboard, into the focused window.
-    void press(const std::vector<std::string> &keys) const;
+    // Types the keys (XKB key names) on a virtual keyboard, into the focused window,
+    // `delay` ms apart.
+    void press(const std::vector<std::string> &keys, int delay = 0) const;
     // Asks the window to close, as the compositor's own close does.
     void close(const std::string &id) const;
+    // A change of a window, as the compositor reports it to its clients.
+    struct WindowEvent {
+        std::string change; // "new", "focus", "title", "close"…
+        std::string id;
+        std::string title;
+    };
+    // Starts listening to every change of the windows, in order: a window's first
+    // events may be missed while the listener connects.
+    void watch_windows();
+    // The changes seen since watch_windows().
+    std::vector<WindowEvent> window_events() const;
     // Saves the whole output as a PNG file.
     bool screenshot(const std::string &path) const;
 
@@ -52,6 +64,7 @@ class WaylandDisplay {
 
     pid_t pid_ = -1;
     pid_t keyboard_ = -1;
+    pid_t watcher_ = -1;
     std::string runtime_dir_;
 };
 
