@@ -213,7 +213,9 @@ void WaylandDisplay::press(const std::vector<std::string> &keys, int delay) cons
 {
     // Time for GTK to take each new virtual keyboard, and an unused key last: GTK 3
     // skips the highest keycode of a keymap in its key bindings.
-    std::vector<std::string> args = {"wtype", "-d", std::to_string(delay), "-s", "100"};
+    std::vector<std::string> args = {"wtype", "-s", "100"};
+    if (delay > 0)
+        args.insert(args.begin() + 1, {"-d", std::to_string(delay)});
     for (const std::string &key : keys)
         args.insert(args.end(), {"-k", key});
     args.insert(args.end(), {"-p", "F13"});
