@@ -45,6 +45,14 @@ bool kept_from_stderr(std::string_view domain, std::string_view message);
 // that prevents focus stealing gives the focus only to the window acted in last.
 void stamp_user_time(GtkWidget *dialog);
 
+// Keeps a box not yet shown from setting the keyboard focus itself when the window
+// manager offers it (WM_TAKE_FOCUS): the window manager sets it, the box taking input.
+// GDK answers that offer by setting the focus with the offer's time, but the program
+// handles no events between two boxes, so the answer can come after the window manager
+// has focused a later box at that same time: it takes the focus back to an answered box,
+// which then goes, and the keys typed meanwhile with it.
+void leave_the_focus_to_the_window_manager(GtkWidget *dialog);
+
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up.
 void keep_the_bridge_out_without_a_bus();

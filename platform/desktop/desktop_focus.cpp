@@ -3,7 +3,10 @@
 #include "desktop.h"
 
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+
+#include <algorithm>
 #endif
 
 namespace ausweg {
@@ -16,6 +19,28 @@ void stamp_user_time(GtkWidget *dialog)
     // The X server's time now is later than that of any key it has sent so far.
     if (window != nullptr && GDK_IS_X11_WINDOW(window))
         gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
+#else
+    (void)dialog;
+#endif
+}
+
+void leave_the_focus_to_the_window_manager(GtkWidget *dialog)
+{
+#ifdef GDK_WINDOWING_X11
+    gtk_widget_realize(dialog);
+    GdkWindow *window = gtk_widget_get_window(dialog);
+    if (window == nullptr || !GDK_IS_X11_WINDOW(window))
+        return;
+    Display *display = GDK_WINDOW_XDISPLAY(window);
+    const Window xwindow = GDK_WINDOW_XID(window);
+    Atom *protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(display, xwindow, &protocols, &count) == 0)
+        return;
+    const Atom take_focus = gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "WM_TAKE_FOCUS");
+    const Atom *kept = std::remove(protocols, protocols + count, take_focus);
+    XSetWMProtocols(display, xwindow, protocols, static_cast<int>(kept - protocols));
+    XFree(protocols);
 #else
     (void)dialog;
 #endif

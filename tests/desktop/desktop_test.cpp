@@ -671,11 +671,7 @@ TEST_F(WindowManager, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
     expect_burst_lands_in_boxes(every_kind_of_pass(), 5, false);
 }
 
-// Still failing now and then: at 5 ms apart metacity now and then holds the keyboard
-// for a moment while it hands the focus on (the focused box gets a focus-out and a
-// focus-in for a grab), and a key pressed meanwhile goes to metacity: the box gets
-// only its release. None reaches the window behind.
-TEST_F(WindowManager, DISABLED_KeysTypedAheadFiveMillisecondsApart)
+TEST_F(WindowManager, KeysTypedAheadFiveMillisecondsApart)
 {
     expect_burst_lands_in_boxes(shortest_run(), 5);
     expect_burst_lands_in_boxes(every_kind_of_pass(), 5);
