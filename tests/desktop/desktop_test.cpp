@@ -782,6 +782,12 @@ TEST_F(WindowManager, BoxesAreTitledCentredFixedAndQuestionsHaveNoClose)
         const std::string actions = display.property(id, "_NET_WM_ALLOWED_ACTIONS");
         EXPECT_EQ(actions.find("_NET_WM_ACTION_CLOSE") != std::string::npos, expected.closable)
             << expected.caption << ": " << actions;
+        // The window manager sets the focus, which the box takes, and asks it to close;
+        // a box that set the focus itself could take it back once answered.
+        const std::string protocols = display.property(id, "WM_PROTOCOLS");
+        EXPECT_NE(protocols.find("WM_DELETE_WINDOW"), std::string::npos) << expected.caption << ": " << protocols;
+        EXPECT_EQ(protocols.find("WM_TAKE_FOCUS"), std::string::npos) << expected.caption << ": " << protocols;
+        EXPECT_NE(display.property(id, "WM_HINTS").find("accepts input"), std::string::npos) << expected.caption;
 
         // The window manager's close: refused by a question, OK for an OK box.
         (void)run_program({"wmctrl", "-i", "-c", id}, {display.env()});
