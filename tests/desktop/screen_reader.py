@@ -100,15 +100,25 @@ def inspect(box, caption, text, labels):
     return {button.name: button for button in buttons + closers}
 
 
+def text_on_screen(node):
+    """Where a node's text is on the screen, as a reader asks to follow the mouse or to
+    show a character: one character's box, a range's, and the character at a point."""
+    text = node.queryText()
+    text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+    text.getRangeExtents(0, 1, pyatspi.DESKTOP_COORDS)
+    text.getOffsetAtPoint(0, 0, pyatspi.DESKTOP_COORDS)
+
+
 def reread(box):
-    """Reads a box once more, as a reader does that goes back to it, answered or not.
-    A box already gone may answer with an error: that is the reader's to bear."""
+    """Reads a box once more, as a reader does that goes back to it, answered or not: every
+    node, the hidden ones too. A box already gone may answer with an error: that is the
+    reader's to bear."""
     try:
         for node in walk(box):
             _ = (node.name, node.getRoleName(), node.getState().getStates(), node.description, node.parent,
                  node.getIndexInParent(), node.getRelationSet(), node.getAttributes(), node.childCount)
             for ask in (lambda: node.queryComponent().getExtents(0), lambda: node.queryText().getText(0, -1),
-                        lambda: node.queryAction().nActions):
+                        lambda: text_on_screen(node), lambda: node.queryAction().nActions):
                 try:
                     ask()
                 except NotImplementedError:
