@@ -3,8 +3,9 @@ through it: run inside dbus-run-session with DISPLAY set, as
     screen_reader.py PROGRAM YES NO [--close CLOSE] [--no-keyboard]
 where YES and NO are the labels the question's buttons must have. Reads every box
 again once it is answered, as a reader going back does, and the program must say
-nothing on stderr meanwhile. Prints what it finds wrong and fails; prints nothing
-and succeeds when every check holds."""
+nothing on stderr meanwhile; then asks one wrong question, whose CRITICAL must be all
+it says. Prints what it finds wrong and fails; prints nothing and succeeds when every
+check holds."""
 
 import argparse
 import os
@@ -31,6 +32,8 @@ options.add_argument("--no-keyboard", action="store_true")
 arguments = options.parse_args()
 program, yes, no, close = arguments.program, arguments.yes, arguments.no, arguments.close
 faults = []
+# What ATK says of a range that ends before it starts.
+WRONG_RANGE = "atk_text_get_range_extents: assertion 'start_offset >= 0 && start_offset < end_offset' failed"
 
 
 def check(holds, what):
@@ -162,15 +165,20 @@ try:
     reread(after)
     press(inspect(after, third.caption, third.text, [yes, no])[yes])
     taunt = DIALOGS[6].caption
-    wait(lambda: box_titled(app, taunt, seen), f"the taunt after {yes} was pressed")
+    last = wait(lambda: box_titled(app, taunt, seen), f"the taunt after {yes} was pressed")
     # Every box read once more, the answered ones included, through the program's whole tree.
     reread(app)
+    # Last, a wrong question, a range that ends before it starts, whose CRITICAL must reach stderr.
+    label = next(node for node in walk(last) if node.getRole() == pyatspi.ROLE_LABEL and node.name)
+    label.queryText().getRangeExtents(1, 0, pyatspi.DESKTOP_COORDS)
 finally:
     run.kill()
     _, errors = run.communicate()
 
-# What the program says on stderr is its own: nothing while it shows boxes.
-check(errors == b"", f"stderr: {errors.decode(errors='replace')!r}")
+# What the program says on stderr is its own, and GTK's about what the user can act on:
+# nothing while it shows boxes but the CRITICAL the wrong question earns.
+said = [line for line in errors.decode(errors="replace").splitlines() if line]
+check(len(said) == 1 and "Atk-CRITICAL" in said[0] and said[0].endswith(WRONG_RANGE), f"stderr: {said!r}")
 
 for fault in faults:
     print(fault)
