@@ -21,6 +21,9 @@ constexpr Quiet quiet_messages[] = {
      "a box without an owner is a window of its own, so the advice to give a dialog a parent does not apply"},
     {"Gtk", "Locale not supported by C library",
      "a locale that is not installed leaves the boxes in English, as on the terminal, which says nothing either"},
+    {"Gdk", "gdk_window_get_origin: assertion 'GDK_IS_WINDOW (window)' failed",
+     "a screen reader asking where the text of a label never shown is on the screen, such as a box's unused second "
+     "text: GTK asks for the window of a label that has none, and the reader gets no place, which is right"},
 };
 
 // GDK's Wayland back end logs one of these, as a plain message, just before it ends

@@ -3,8 +3,9 @@ through it: run inside dbus-run-session with DISPLAY set, as
     screen_reader.py PROGRAM YES NO [--close CLOSE] [--no-keyboard]
 where YES and NO are the labels the question's buttons must have. Reads every box
 again once it is answered, as a reader going back does, and the program must say
-nothing on stderr meanwhile. Prints what it finds wrong and fails; prints nothing
-and succeeds when every check holds."""
+nothing on stderr meanwhile; then asks one wrong question, whose CRITICAL must be all
+it says. Prints what it finds wrong and fails; prints nothing and succeeds when every
+check holds."""
 
 import argparse
 import os
@@ -31,6 +32,8 @@ options.add_argument("--no-keyboard", action="store_true")
 arguments = options.parse_args()
 program, yes, no, close = arguments.program, arguments.yes, arguments.no, arguments.close
 faults = []
+# What ATK says of a range that ends before it starts.
+WRONG_RANGE = "atk_text_get_range_extents: assertion 'start_offset >= 0 && start_offset < end_offset' failed"
 
 
 def check(holds, what):
@@ -100,15 +103,25 @@ def inspect(box, caption, text, labels):
     return {button.name: button for button in buttons + closers}
 
 
+def text_on_screen(node):
+    """Where a node's text is on the screen, as a reader asks to follow the mouse or to
+    show a character: one character's box, a range's, and the character at a point."""
+    text = node.queryText()
+    text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+    text.getRangeExtents(0, 1, pyatspi.DESKTOP_COORDS)
+    text.getOffsetAtPoint(0, 0, pyatspi.DESKTOP_COORDS)
+
+
 def reread(box):
-    """Reads a box once more, as a reader does that goes back to it, answered or not.
-    A box already gone may answer with an error: that is the reader's to bear."""
+    """Reads a box once more, as a reader does that goes back to it, answered or not: every
+    node, the hidden ones too. A box already gone may answer with an error: that is the
+    reader's to bear."""
     try:
         for node in walk(box):
             _ = (node.name, node.getRoleName(), node.getState().getStates(), node.description, node.parent,
                  node.getIndexInParent(), node.getRelationSet(), node.getAttributes(), node.childCount)
             for ask in (lambda: node.queryComponent().getExtents(0), lambda: node.queryText().getText(0, -1),
-                        lambda: node.queryAction().nActions):
+                        lambda: text_on_screen(node), lambda: node.queryAction().nActions):
                 try:
                     ask()
                 except NotImplementedError:
@@ -152,15 +165,20 @@ try:
     reread(after)
     press(inspect(after, third.caption, third.text, [yes, no])[yes])
     taunt = DIALOGS[6].caption
-    wait(lambda: box_titled(app, taunt, seen), f"the taunt after {yes} was pressed")
+    last = wait(lambda: box_titled(app, taunt, seen), f"the taunt after {yes} was pressed")
     # Every box read once more, the answered ones included, through the program's whole tree.
     reread(app)
+    # Last, a wrong question, a range that ends before it starts, whose CRITICAL must reach stderr.
+    label = next(node for node in walk(last) if node.getRole() == pyatspi.ROLE_LABEL and node.name)
+    label.queryText().getRangeExtents(1, 0, pyatspi.DESKTOP_COORDS)
 finally:
     run.kill()
     _, errors = run.communicate()
 
-# What the program says on stderr is its own: nothing while it shows boxes.
-check(errors == b"", f"stderr: {errors.decode(errors='replace')!r}")
+# What the program says on stderr is its own, and GTK's about what the user can act on:
+# nothing while it shows boxes but the CRITICAL the wrong question earns.
+said = [line for line in errors.decode(errors="replace").splitlines() if line]
+check(len(said) == 1 and "Atk-CRITICAL" in said[0] and said[0].endswith(WRONG_RANGE), f"stderr: {said!r}")
 
 for fault in faults:
     print(fault)
