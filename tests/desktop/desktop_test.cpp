@@ -1017,19 +1017,20 @@ class Wayland : public ::testing::Test {
         if (behind_ < 0) {
             keys_got_ = std::string(ARTEFACT_DIR) + "/behind-wayland-" + std::to_string(getpid()) + ".txt";
             (void)unlink(keys_got_.c_str());
+            std::vector<std::string> vars = compositor.env();
+            vars.emplace_back("GDK_BACKEND=wayland");
+            vars.emplace_back("NO_AT_BRIDGE=1");
+            std::vector<char *> env;
+            env.reserve(vars.size() + 1);
+            for (std::string &var : vars)
+                env.push_back(var.data());
+            env.push_back(nullptr);
             behind_ = fork();
             if (behind_ == 0) {
                 const int null = open("/dev/null", O_RDWR);
                 dup2(null, 0);
                 dup2(null, 1);
                 dup2(null, 2);
-                std::vector<std::string> vars = compositor.env();
-                vars.emplace_back("GDK_BACKEND=wayland");
-                vars.emplace_back("NO_AT_BRIDGE=1");
-                std::vector<char *> env;
-                for (std::string &var : vars)
-                    env.push_back(var.data());
-                env.push_back(nullptr);
                 execle("/usr/bin/python3", "python3", SOURCE_DIR "/tests/desktop/window_behind.py", keys_got_.c_str(),
                        static_cast<char *>(nullptr), env.data());
                 _exit(127);

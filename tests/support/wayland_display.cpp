@@ -232,7 +232,12 @@ void WaylandDisplay::watch_windows()
     if (watcher_ > 0)
         return;
     const std::string events = runtime_dir_ + "/window-events.json";
-    const std::vector<std::string> vars = tool_env();
+    std::vector<std::string> vars = tool_env();
+    std::vector<char *> env;
+    env.reserve(vars.size() + 1);
+    for (std::string &var : vars)
+        env.push_back(var.data());
+    env.push_back(nullptr);
     watcher_ = fork();
     if (watcher_ == 0) {
         const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -240,10 +245,6 @@ void WaylandDisplay::watch_windows()
         dup2(null, 0);
         dup2(out, 1);
         dup2(null, 2);
-        std::vector<char *> env;
-        for (const std::string &var : vars)
-            env.push_back(const_cast<char *>(var.c_str()));
-        env.push_back(nullptr);
         execle("/usr/bin/stdbuf", "stdbuf", "-oL", "/usr/bin/swaymsg", "-t", "subscribe", "-m", R"(["window"])",
                static_cast<char *>(nullptr), env.data());
         _exit(127);
