@@ -1020,11 +1020,7 @@ class Wayland : public ::testing::Test {
             std::vector<std::string> vars = compositor.env();
             vars.emplace_back("GDK_BACKEND=wayland");
             vars.emplace_back("NO_AT_BRIDGE=1");
-            std::vector<char *> env;
-            env.reserve(vars.size() + 1);
-            for (std::string &var : vars)
-                env.push_back(var.data());
-            env.push_back(nullptr);
+            const std::vector<char *> env = pointers(vars);
             behind_ = fork();
             if (behind_ == 0) {
                 const int null = open("/dev/null", O_RDWR);

@@ -11,8 +11,6 @@
 
 extern char **environ;
 
-namespace {
-
 std::vector<char *> pointers(std::vector<std::string> &strings)
 {
     std::vector<char *> out;
@@ -22,8 +20,6 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
     out.push_back(nullptr);
     return out;
 }
-
-} // namespace
 
 std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env, int *status)
 {

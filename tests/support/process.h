@@ -9,6 +9,10 @@
 std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                         int *status = nullptr);
 
+// The strings as an argv or envp: pointers into them, ending with a null one. Made
+// before a fork, since the child may only exec.
+std::vector<char *> pointers(std::vector<std::string> &strings);
+
 // The whole of a file, as bytes; empty when it cannot be read.
 std::string read_file(const std::string &path);
 

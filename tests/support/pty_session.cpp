@@ -1,5 +1,7 @@
 #include "pty_session.h"
 
+#include "process.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -84,11 +86,7 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         if (const char *value = std::getenv(name); value != nullptr && !given)
             env_text.push_back(prefix + value);
     }
-    std::vector<char *> envp;
-    envp.reserve(env_text.size() + 1);
-    for (std::string &var : env_text)
-        envp.push_back(var.data());
-    envp.push_back(nullptr);
+    std::vector<char *> envp = pointers(env_text);
 
     pid_ = fork();
     if (pid_ < 0)

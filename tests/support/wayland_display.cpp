@@ -233,11 +233,7 @@ void WaylandDisplay::watch_windows()
         return;
     const std::string events = runtime_dir_ + "/window-events.json";
     std::vector<std::string> vars = tool_env();
-    std::vector<char *> env;
-    env.reserve(vars.size() + 1);
-    for (std::string &var : vars)
-        env.push_back(var.data());
-    env.push_back(nullptr);
+    const std::vector<char *> env = pointers(vars);
     watcher_ = fork();
     if (watcher_ == 0) {
         const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
