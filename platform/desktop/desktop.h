@@ -40,18 +40,16 @@ void route_messages();
 // the program handles or that the user cannot act on; it does not reach stderr.
 bool kept_from_stderr(std::string_view domain, std::string_view message);
 
-// Gives a box not yet shown the display's newest time as the time of the user's last
-// action in it. The keys typed ahead went to the box before it, and a window manager
-// that prevents focus stealing gives the focus only to the window acted in last.
-void stamp_user_time(GtkWidget *dialog);
-
-// Keeps a box not yet shown from setting the keyboard focus itself when the window
-// manager offers it (WM_TAKE_FOCUS): the window manager sets it, the box taking input.
-// GDK answers that offer by setting the focus with the offer's time, but the program
-// handles no events between two boxes, so the answer can come after the window manager
-// has focused a later box at that same time: it takes the focus back to an answered box,
-// which then goes, and the keys typed meanwhile with it.
-void leave_the_focus_to_the_window_manager(GtkWidget *dialog);
+// Readies a box not yet shown to take the keyboard focus from the box before it, on
+// X11. It gets the display's newest time as the time of the user's last action in it:
+// the keys typed ahead went to the box before it, and a window manager that prevents
+// focus stealing gives the focus only to the window acted in last. And it leaves the
+// focus to the window manager (no WM_TAKE_FOCUS), the box taking input: GDK answers
+// that offer by setting the focus with the offer's time, but the program handles no
+// events between two boxes, so the answer can come after the window manager has
+// focused a later box at that same time, take the focus back to an answered box, which
+// then goes, and the keys typed meanwhile with it.
+void ready_for_the_focus(GtkWidget *dialog);
 
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up.

@@ -339,8 +339,7 @@ __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text,
     const auto box_buttons = static_cast<Buttons>(buttons);
     GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
     g_signal_connect(dialog, "focus-in-event", G_CALLBACK(hand_over), nullptr);
-    stamp_user_time(dialog);
-    leave_the_focus_to_the_window_manager(dialog);
+    ready_for_the_focus(dialog);
     // Cleared by GTK if the dialog goes away by other means, such as a lost display.
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
     std::optional<int> result;

@@ -11,26 +11,12 @@
 
 namespace ausweg {
 
-void stamp_user_time(GtkWidget *dialog)
-{
 #ifdef GDK_WINDOWING_X11
-    gtk_widget_realize(dialog);
-    GdkWindow *window = gtk_widget_get_window(dialog);
-    // The X server's time now is later than that of any key it has sent so far.
-    if (window != nullptr && GDK_IS_X11_WINDOW(window))
-        gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
-#else
-    (void)dialog;
-#endif
-}
+namespace {
 
-void leave_the_focus_to_the_window_manager(GtkWidget *dialog)
+// Takes WM_TAKE_FOCUS out of the window's protocols.
+void leave_the_focus_to_the_window_manager(GdkWindow *window)
 {
-#ifdef GDK_WINDOWING_X11
-    gtk_widget_realize(dialog);
-    GdkWindow *window = gtk_widget_get_window(dialog);
-    if (window == nullptr || !GDK_IS_X11_WINDOW(window))
-        return;
     Display *display = GDK_WINDOW_XDISPLAY(window);
     const Window xwindow = GDK_WINDOW_XID(window);
     Atom *protocols = nullptr;
@@ -41,6 +27,21 @@ void leave_the_focus_to_the_window_manager(GtkWidget *dialog)
     const Atom *kept = std::remove(protocols, protocols + count, take_focus);
     XSetWMProtocols(display, xwindow, protocols, static_cast<int>(kept - protocols));
     XFree(protocols);
+}
+
+} // namespace
+#endif
+
+void ready_for_the_focus(GtkWidget *dialog)
+{
+#ifdef GDK_WINDOWING_X11
+    gtk_widget_realize(dialog);
+    GdkWindow *window = gtk_widget_get_window(dialog);
+    if (window == nullptr || !GDK_IS_X11_WINDOW(window))
+        return;
+    // The X server's time now is later than that of any key it has sent so far.
+    gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
+    leave_the_focus_to_the_window_manager(window);
 #else
     (void)dialog;
 #endif
