@@ -483,10 +483,7 @@ class WindowManager : public Desktop {
         manager_ = fork();
         if (manager_ == 0) {
             setsid();
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
+            quiet_stdio();
             const std::string display_var = display.env();
             const std::string home_var = std::string("HOME=") + home_;
             char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(display_var.c_str()),
@@ -1023,10 +1020,7 @@ class Wayland : public ::testing::Test {
             const std::vector<char *> env = pointers(vars);
             behind_ = fork();
             if (behind_ == 0) {
-                const int null = open("/dev/null", O_RDWR);
-                dup2(null, 0);
-                dup2(null, 1);
-                dup2(null, 2);
+                quiet_stdio();
                 execle("/usr/bin/python3", "python3", SOURCE_DIR "/tests/desktop/window_behind.py", keys_got_.c_str(),
                        static_cast<char *>(nullptr), env.data());
                 _exit(127);

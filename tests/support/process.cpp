@@ -21,6 +21,14 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
     return out;
 }
 
+void quiet_stdio()
+{
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+}
+
 std::string run_program(const std::vector<std::string> &argv, const std::vector<std::string> &env, int *status)
 {
     int fds[2];

@@ -13,6 +13,9 @@ std::string run_program(const std::vector<std::string> &argv, const std::vector<
 // before a fork, since the child may only exec.
 std::vector<char *> pointers(std::vector<std::string> &strings);
 
+// In a child just forked: standard input, output and error to /dev/null.
+void quiet_stdio();
+
 // The whole of a file, as bytes; empty when it cannot be read.
 std::string read_file(const std::string &path);
 

@@ -45,6 +45,12 @@ for line in sys.stdin:
     print("%s\t%s\t%s" % (event["change"], window["id"], window.get("name") or ""))
 )py";
 
+// What a Python script prints of a file, read on its standard input.
+std::string listed_by(const char *script, const std::string &path)
+{
+    return run_program({"sh", "-c", std::string("/usr/bin/python3 -c '") + script + "' < " + path}, {});
+}
+
 // Splits a line of tab-separated fields.
 std::vector<std::string> fields_of(const std::string &line)
 {
@@ -82,10 +88,7 @@ WaylandDisplay::WaylandDisplay()
 
     pid_ = fork();
     if (pid_ == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        quiet_stdio();
         const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_dir_;
         char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(runtime.c_str()),
                              const_cast<char *>("WLR_BACKENDS=headless"), const_cast<char *>("WLR_RENDERER=pixman"),
@@ -114,10 +117,7 @@ void WaylandDisplay::attach_keyboard()
     // a day before typing nothing.
     keyboard_ = fork();
     if (keyboard_ == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        quiet_stdio();
         const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_dir_;
         char *const env[] = {const_cast<char *>(runtime.c_str()), const_cast<char *>("WAYLAND_DISPLAY=wayland-1"),
                              nullptr};
@@ -181,8 +181,7 @@ std::vector<WaylandDisplay::Window> WaylandDisplay::windows() const
 {
     const std::string tree = runtime_dir_ + "/tree.json";
     (void)run_program({"sh", "-c", "swaymsg -t get_tree > " + tree}, tool_env());
-    const std::string listed =
-        run_program({"sh", "-c", std::string("/usr/bin/python3 -c '") + list_windows + "' < " + tree}, {});
+    const std::string listed = listed_by(list_windows, tree);
     std::vector<Window> found;
     std::istringstream lines(listed);
     for (std::string line; std::getline(lines, line);) {
@@ -236,11 +235,8 @@ void WaylandDisplay::watch_windows()
     const std::vector<char *> env = pointers(vars);
     watcher_ = fork();
     if (watcher_ == 0) {
-        const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(out, 1);
-        dup2(null, 2);
+        quiet_stdio();
+        dup2(open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), 1);
         execle("/usr/bin/stdbuf", "stdbuf", "-oL", "/usr/bin/swaymsg", "-t", "subscribe", "-m", R"(["window"])",
                static_cast<char *>(nullptr), env.data());
         _exit(127);
@@ -249,10 +245,7 @@ void WaylandDisplay::watch_windows()
 
 std::vector<WaylandDisplay::WindowEvent> WaylandDisplay::window_events() const
 {
-    const std::string listed = run_program(
-        {"sh", "-c",
-         std::string("/usr/bin/python3 -c '") + list_window_events + "' < " + runtime_dir_ + "/window-events.json"},
-        {});
+    const std::string listed = listed_by(list_window_events, runtime_dir_ + "/window-events.json");
     std::vector<WindowEvent> events;
     std::istringstream lines(listed);
     for (std::string line; std::getline(lines, line);) {

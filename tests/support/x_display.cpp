@@ -23,10 +23,7 @@ XDisplay::XDisplay()
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        quiet_stdio();
         const std::string fd = std::to_string(fds[1]);
         // -noreset: by default the server resets whenever its last client leaves, and
         // drops whoever connects meanwhile; each xdotool call is such a client.
