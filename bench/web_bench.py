@@ -5,7 +5,6 @@ confirm(), in one headless Chromium: each box answered as soon as it is shown.
 
 Prints what it measured, then bench/run's table rows ("row|what|ours|theirs")."""
 
-import json
 import os
 import statistics
 import sys
@@ -29,17 +28,6 @@ WATCH = """new MutationObserver(() => {
 }).observe(document, {childList: true, subtree: true});"""
 
 
-def next_event(page, method):
-    """Waits for the next DevTools event `method`, keeping the others."""
-    while True:
-        for index, event in enumerate(page.events):
-            if event.get("method") == method:
-                return page.events.pop(index)
-        event = json.loads(page.socket.recv())
-        event["received"] = time.perf_counter()
-        page.events.append(event)
-
-
 def play(url, ours):
     """One run: seconds from navigation to the first box, between each answer and the
     next box, and for the whole run."""
@@ -54,7 +42,7 @@ def play(url, ours):
         page.call("Page.navigate", url=url)
         answered_at, gaps = None, []
         for answer in ANSWERS:
-            shown = next_event(page, "Runtime.bindingCalled" if ours else "Page.javascriptDialogOpening")["received"]
+            shown = page.next_event("Runtime.bindingCalled" if ours else "Page.javascriptDialogOpening")["received"]
             if answered_at is None:
                 first = shown - start
             else:

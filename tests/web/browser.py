@@ -84,6 +84,8 @@ class Page:
                       mobile=width < 500)
             self.url = url
             self.call("Page.navigate", url=url)
+            # Until the page has loaded, what is asked of it is asked of the blank one before it.
+            self.next_event("Page.loadEventFired")
         except BaseException:
             self.close()
             raise
@@ -104,6 +106,16 @@ class Page:
                 return message.get("result", {})
             message["received"] = time.perf_counter()
             self.events.append(message)
+
+    def next_event(self, method):
+        """Waits for the next DevTools event `method`, keeping the others."""
+        while True:
+            for index, event in enumerate(self.events):
+                if event.get("method") == method:
+                    return self.events.pop(index)
+            event = json.loads(self.socket.recv())
+            event["received"] = time.perf_counter()
+            self.events.append(event)
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
