@@ -49,7 +49,14 @@ bool kept_from_stderr(std::string_view domain, std::string_view message);
 // events between two boxes, so the answer can come after the window manager has
 // focused a later box at that same time, take the focus back to an answered box, which
 // then goes, and the keys typed meanwhile with it.
+// Under Wayland it also starts noting when the box first draws a frame, for
+// may_be_on_screen().
 void ready_for_the_focus(GtkWidget *dialog);
+
+// Whether the display may have put the box on screen, where it can get the keyboard
+// focus: under X11 from the moment it is mapped, under Wayland only once it has drawn
+// its first frame, with which the compositor maps it.
+bool may_be_on_screen(GtkWidget *dialog);
 
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up.

@@ -229,9 +229,16 @@ void drop_oldest_unfocused_box()
         gtk_widget_destroy(*unfocused); // forget_box takes it off the list
 }
 
-// Keeps an answered box on screen, after the others.
+// Keeps an answered box on screen, after the others. A box answered before it came on
+// screen goes at once: it would come on screen later, maybe after a later box, take
+// the focus from it, and then go when the later box's focus-in is handled, with the
+// focus still on it and the keys typed meanwhile sent to a window that is gone.
 void keep_answered(GtkWidget *dialog)
 {
+    if (!may_be_on_screen(dialog)) {
+        gtk_widget_destroy(dialog);
+        return;
+    }
     if (answered_boxes.size() >= most_answered_boxes)
         drop_oldest_unfocused_box();
     answered_boxes.push_back(dialog);

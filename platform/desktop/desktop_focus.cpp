@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 namespace ausweg {
 
@@ -32,8 +35,40 @@ void leave_the_focus_to_the_window_manager(GdkWindow *window)
 } // namespace
 #endif
 
+namespace {
+
+// Whether the box is on a Wayland display.
+bool on_wayland(GtkWidget *dialog)
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(dialog));
+#else
+    (void)dialog;
+    return false;
+#endif
+}
+
+// Notes that the box has drawn a frame, which GDK commits to the compositor at the end
+// of the same paint.
+gboolean note_drawn(GtkWidget *dialog, cairo_t *, gpointer)
+{
+    g_object_set_data(G_OBJECT(dialog), "drawn", GINT_TO_POINTER(1));
+    return FALSE;
+}
+
+} // namespace
+
+bool may_be_on_screen(GtkWidget *dialog)
+{
+    if (on_wayland(dialog))
+        return g_object_get_data(G_OBJECT(dialog), "drawn") != nullptr;
+    return gtk_widget_get_mapped(dialog) != FALSE;
+}
+
 void ready_for_the_focus(GtkWidget *dialog)
 {
+    if (on_wayland(dialog))
+        g_signal_connect(dialog, "draw", G_CALLBACK(note_drawn), nullptr);
 #ifdef GDK_WINDOWING_X11
     gtk_widget_realize(dialog);
     GdkWindow *window = gtk_widget_get_window(dialog);

@@ -1071,6 +1071,56 @@ TEST_F(Wayland, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
     }
 }
 
+// Keys typed while the program is held up all wait for it: once it goes on, it answers
+// box after box before the compositor has mapped any of them. Those boxes never come
+// on screen: shown late, after the box that waits, they would take the focus from it
+// and go with the focus still on them, losing the keys typed then.
+TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
+{
+    const std::vector<Step> steps = shortest_run();
+    const size_t typed_ahead = 6;
+    compositor.watch_windows();
+    PtySession session(wayland_only());
+    const std::string first = compositor.wait_window(steps.front().caption, {});
+    ASSERT_FALSE(first.empty()) << "no first box";
+    ASSERT_TRUE(focused(first)) << "the first box did not get the focus";
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < typed_ahead; ++i)
+        keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
+    session.signal(SIGSTOP);
+    compositor.press(keys, 5);
+    session.signal(SIGCONT);
+
+    // The box that waits for the next key comes, alone, and has the focus.
+    const std::string waiting = compositor.wait_window(steps[typed_ahead].caption, {first});
+    ASSERT_FALSE(waiting.empty()) << "no box after the keys typed ahead";
+    std::vector<WaylandDisplay::Window> shown = compositor.windows();
+    for (int i = 0; i < 250 && !(shown.size() == 1 && shown[0].focused); ++i) {
+        std::this_thread::sleep_for(20ms);
+        shown = compositor.windows();
+    }
+    ASSERT_EQ(shown.size(), 1U) << "a box was left behind";
+    std::this_thread::sleep_for(300ms);
+    std::vector<std::string> came;
+    for (const WaylandDisplay::WindowEvent &event : compositor.window_events()) {
+        if (event.id != first && std::find(came.begin(), came.end(), event.id) == came.end())
+            came.push_back(event.id);
+    }
+    EXPECT_EQ(came, std::vector<std::string>{shown.front().id}) << "boxes answered before they came on screen were shown";
+
+    keys.clear();
+    for (size_t i = typed_ahead; i < steps.size(); ++i)
+        keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
+    compositor.press(keys, 5);
+    const std::optional<int> status = session.wait_exit(20s);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "the run did not end with status 1";
+    if (!status) {
+        session.signal(SIGTERM);
+        (void)session.wait_exit(2s);
+    }
+    EXPECT_EQ(session.error_output(), "");
+}
+
 TEST_F(Wayland, EscapeAndTheCompositorsCloseAreRefusedByAQuestionAndAnswerAnOkBox)
 {
     PtySession session(wayland_only());
