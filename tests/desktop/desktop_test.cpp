@@ -916,11 +916,7 @@ class Wayland : public ::testing::Test {
             ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
                                      << " boxes";
             // The box before it is gone once this one has the focus.
-            std::vector<WaylandDisplay::Window> shown = compositor.windows();
-            for (int i = 0; i < 250 && !(shown.size() == 1 && shown[0].focused); ++i) {
-                std::this_thread::sleep_for(20ms);
-                shown = compositor.windows();
-            }
+            const std::vector<WaylandDisplay::Window> shown = one_window_focused();
             ASSERT_EQ(shown.size(), 1U) << "a box was left behind";
             EXPECT_TRUE(shown[0].focused) << "box " << answered.size() + 1 << " has no focus";
             compositor.press(step.keys);
@@ -992,6 +988,18 @@ class Wayland : public ::testing::Test {
             ASSERT_NE(step, steps.end()) << "a box titled \"" << caption << "\" got the focus out of turn";
             ++step;
         }
+    }
+
+    // Waits until one window is left and it has the focus; the windows shown then, or
+    // on time-out.
+    std::vector<WaylandDisplay::Window> one_window_focused() const
+    {
+        std::vector<WaylandDisplay::Window> shown = compositor.windows();
+        for (int i = 0; i < 250 && !(shown.size() == 1 && shown[0].focused); ++i) {
+            std::this_thread::sleep_for(20ms);
+            shown = compositor.windows();
+        }
+        return shown;
     }
 
     // Waits until the window `id` has the focus; false on time-out.
@@ -1094,11 +1102,7 @@ TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
     // The box that waits for the next key comes, alone, and has the focus.
     const std::string waiting = compositor.wait_window(steps[typed_ahead].caption, {first});
     ASSERT_FALSE(waiting.empty()) << "no box after the keys typed ahead";
-    std::vector<WaylandDisplay::Window> shown = compositor.windows();
-    for (int i = 0; i < 250 && !(shown.size() == 1 && shown[0].focused); ++i) {
-        std::this_thread::sleep_for(20ms);
-        shown = compositor.windows();
-    }
+    const std::vector<WaylandDisplay::Window> shown = one_window_focused();
     ASSERT_EQ(shown.size(), 1U) << "a box was left behind";
     std::this_thread::sleep_for(300ms);
     std::vector<std::string> came;
@@ -1106,7 +1110,8 @@ TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
         if (event.id != first && std::find(came.begin(), came.end(), event.id) == came.end())
             came.push_back(event.id);
     }
-    EXPECT_EQ(came, std::vector<std::string>{shown.front().id}) << "boxes answered before they came on screen were shown";
+    EXPECT_EQ(came, std::vector<std::string>{shown.front().id})
+        << "boxes answered before they came on screen were shown";
 
     keys.clear();
     for (size_t i = typed_ahead; i < steps.size(); ++i)
