@@ -188,6 +188,24 @@ TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
+// Hangs the terminal up under the session and expects the program to end promptly:
+// by SIGHUP, or where SIGHUP is ignored, with status 0 and the one line saying why
+// (every box fails from then on).
+void expect_hang_up_ends_it(PtySession &session, bool ignored)
+{
+    session.hang_up();
+    const std::optional<int> status = session.wait_exit(3s);
+    ASSERT_TRUE(status) << "still running after the hang-up (SIGHUP ignored: " << ignored << ")";
+    if (ignored) {
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+        EXPECT_EQ(session.error_output(), lost_the_terminal);
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
+        EXPECT_EQ(session.error_output(), "");
+    }
+    EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
+}
+
 TEST(Hostile, HangUpEndsTheProgramPromptly)
 {
     for (const bool ignored : {false, true}) {
@@ -197,18 +215,7 @@ TEST(Hostile, HangUpEndsTheProgramPromptly)
         Boxes boxes(session);
         boxes.answer(1, enter);
         boxes.expect(2);
-        session.hang_up();
-        const std::optional<int> status = session.wait_exit(3s);
-        ASSERT_TRUE(status) << "still running after the hang-up (SIGHUP ignored: " << ignored << ")";
-        if (ignored) {
-            // Every box fails from now on: both questions fail, and the run ends with 0.
-            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-            EXPECT_EQ(session.error_output(), lost_the_terminal);
-        } else {
-            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
-            EXPECT_EQ(session.error_output(), "");
-        }
-        EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
+        expect_hang_up_ends_it(session, ignored);
     }
 }
 
@@ -242,17 +249,7 @@ TEST_P(HangUps, EndBySighupUnlessItIsIgnoredAndThenSaySo)
         return screen.contains(first) && session.output().find('\a') != std::string::npos;
     })) << session.output();
     session.idle(100ms);
-    session.hang_up();
-    const std::optional<int> status = session.wait_exit(3s);
-    ASSERT_TRUE(status) << "still running after the hang-up";
-    if (c.ignored) {
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-        EXPECT_EQ(session.error_output(), lost_the_terminal);
-    } else {
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
-        EXPECT_EQ(session.error_output(), "");
-    }
-    EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
+    expect_hang_up_ends_it(session, c.ignored);
 }
 
 const HangUp hang_ups[] = {
