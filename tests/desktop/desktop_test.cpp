@@ -576,8 +576,7 @@ class WindowManager : public Desktop {
     // has the focus: each box takes its keys in turn and the run ends with status 1,
     // while a window of the test's own, behind the program and focused before it
     // started, gets none of them.
-    // With `to_the_end` false only the window behind is checked: the run may stop short.
-    void expect_burst_lands_in_boxes(const std::vector<Step> &steps, int delay, bool to_the_end = true)
+    void expect_burst_lands_in_boxes(const std::vector<Step> &steps, int delay)
     {
         if (!have_program("xev"))
             GTEST_SKIP() << "needs xev (Debian: x11-utils)";
@@ -600,11 +599,9 @@ class WindowManager : public Desktop {
             burst.insert(burst.end(), step.keys.begin(), step.keys.end());
         (void)run_program(burst, {display.env()});
 
-        const std::optional<int> status = session.wait_exit(to_the_end ? 20s : 2s);
-        if (to_the_end) {
-            EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
-                << "the run did not end with status 1 after " << burst.size() - 4 << " keys " << delay << " ms apart";
-        }
+        const std::optional<int> status = session.wait_exit(20s);
+        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+            << "the run did not end with status 1 after " << burst.size() - 4 << " keys " << delay << " ms apart";
         if (!status) {
             session.signal(SIGTERM);
             (void)session.wait_exit(2s);
@@ -612,6 +609,16 @@ class WindowManager : public Desktop {
         const std::string got = read_file(keys_got_).substr(seen_before);
         EXPECT_EQ(got.find("KeyPress"), std::string::npos) << "keys reached the window behind:\n" << got;
         EXPECT_EQ(session.error_output(), "");
+    }
+
+    // The shortest run and every kind of pass, each typed as one burst at a person's
+    // pace and faster than a person types.
+    void expect_bursts_land_in_boxes()
+    {
+        for (const int delay : {40, 5}) {
+            expect_burst_lands_in_boxes(shortest_run(), delay);
+            expect_burst_lands_in_boxes(every_kind_of_pass(), delay);
+        }
     }
 
     // The test's own window, which records every event it gets (xev), started at the
@@ -664,17 +671,7 @@ class WindowManager : public Desktop {
 
 TEST_F(WindowManager, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
 {
-    expect_burst_lands_in_boxes(shortest_run(), 40);
-    expect_burst_lands_in_boxes(every_kind_of_pass(), 40);
-    // Faster than a person types, none reaches the window behind either.
-    expect_burst_lands_in_boxes(shortest_run(), 5, false);
-    expect_burst_lands_in_boxes(every_kind_of_pass(), 5, false);
-}
-
-TEST_F(WindowManager, KeysTypedAheadFiveMillisecondsApart)
-{
-    expect_burst_lands_in_boxes(shortest_run(), 5);
-    expect_burst_lands_in_boxes(every_kind_of_pass(), 5);
+    expect_bursts_land_in_boxes();
 }
 
 // openbox, which offers close and minimise on every dialog whatever its hints.
@@ -699,17 +696,7 @@ TEST_F(Openbox, EveryBoxOffersCloseAndNoneMaximising)
 
 TEST_F(Openbox, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
 {
-    expect_burst_lands_in_boxes(shortest_run(), 40);
-    expect_burst_lands_in_boxes(every_kind_of_pass(), 40);
-    // Faster than a person types, none reaches the window behind either.
-    expect_burst_lands_in_boxes(shortest_run(), 5, false);
-    expect_burst_lands_in_boxes(every_kind_of_pass(), 5, false);
-}
-
-TEST_F(Openbox, KeysTypedAheadFiveMillisecondsApart)
-{
-    expect_burst_lands_in_boxes(shortest_run(), 5);
-    expect_burst_lands_in_boxes(every_kind_of_pass(), 5);
+    expect_bursts_land_in_boxes();
 }
 
 TEST_F(Openbox, AMinimisedBoxComesStraightBackAndAQuestionStillRefusesClose)
