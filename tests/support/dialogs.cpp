@@ -5,9 +5,6 @@
 
 namespace dialogs {
 
-namespace {
-
-// The fields of a line, split at its tabs.
 std::vector<std::string> fields(const std::string &line)
 {
     std::vector<std::string> out;
@@ -16,6 +13,8 @@ std::vector<std::string> fields(const std::string &line)
         out.push_back(field);
     return out;
 }
+
+namespace {
 
 // A text of the table with its "\n" turned into line feeds.
 std::string unescaped(std::string text)

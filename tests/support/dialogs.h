@@ -30,6 +30,10 @@ struct Step {
     std::string key;
 };
 
+// The fields of a line, split at its tabs, as the table's records are (and the other
+// tab-separated lines the tests read).
+std::vector<std::string> fields(const std::string &line);
+
 // The eleven dialogs, in the order of their numbers.
 const std::vector<Dialog> &all();
 

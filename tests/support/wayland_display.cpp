@@ -1,5 +1,6 @@
 #include "wayland_display.h"
 
+#include "dialogs.h"
 #include "process.h"
 
 #include <fcntl.h>
@@ -49,16 +50,6 @@ for line in sys.stdin:
 std::string listed_by(const char *script, const std::string &path)
 {
     return run_program({"sh", "-c", std::string("/usr/bin/python3 -c '") + script + "' < " + path}, {});
-}
-
-// Splits a line of tab-separated fields.
-std::vector<std::string> fields_of(const std::string &line)
-{
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');)
-        fields.push_back(field);
-    return fields;
 }
 
 } // namespace
@@ -185,11 +176,9 @@ std::vector<WaylandDisplay::Window> WaylandDisplay::windows() const
     std::vector<Window> found;
     std::istringstream lines(listed);
     for (std::string line; std::getline(lines, line);) {
-        const size_t first = line.find('\t');
-        const size_t second = line.find('\t', first + 1);
-        if (first == std::string::npos || second == std::string::npos)
-            continue;
-        found.push_back({line.substr(0, first), line.substr(second + 1), line.substr(first + 1, 1) == "1"});
+        const std::vector<std::string> fields = dialogs::fields(line);
+        if (fields.size() >= 2)
+            found.push_back({fields[0], fields.size() > 2 ? fields[2] : "", fields[1] == "1"});
     }
     return found;
 }
@@ -249,7 +238,7 @@ std::vector<WaylandDisplay::WindowEvent> WaylandDisplay::window_events() const
     std::vector<WindowEvent> events;
     std::istringstream lines(listed);
     for (std::string line; std::getline(lines, line);) {
-        const std::vector<std::string> fields = fields_of(line);
+        const std::vector<std::string> fields = dialogs::fields(line);
         if (fields.size() >= 2)
             events.push_back({fields[0], fields[1], fields.size() > 2 ? fields[2] : ""});
     }
