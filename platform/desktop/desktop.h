@@ -21,6 +21,9 @@ Ending ending_of_response(int response);
 // as o and n in French. Nothing for other keys.
 std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier);
 
+// Whether the widget is on a Wayland display.
+bool on_wayland(GtkWidget *widget);
+
 // Makes the loss of the display end the program as a failure to show boxes: status 0
 // and one line on stderr. (GTK would end it with status 1, which is what an
 // acknowledged farewell returns.) Called once GTK is set up.

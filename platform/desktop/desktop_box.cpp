@@ -7,9 +7,6 @@
 #include "marks.h"
 
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_WAYLAND
-#include <gdk/gdkwayland.h>
-#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -259,8 +256,7 @@ gboolean hand_over(GtkWidget *dialog, GdkEvent *, gpointer)
 // on an OK box only, and never minimise or maximise.
 void add_title_bar(GtkWidget *dialog, const char *caption, Buttons buttons)
 {
-#ifdef GDK_WINDOWING_WAYLAND
-    if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(dialog)))
+    if (!on_wayland(dialog))
         return;
     GtkWidget *bar = gtk_header_bar_new();
     gtk_header_bar_set_title(GTK_HEADER_BAR(bar), caption);
@@ -268,11 +264,6 @@ void add_title_bar(GtkWidget *dialog, const char *caption, Buttons buttons)
     gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), buttons == Buttons::Ok ? TRUE : FALSE);
     gtk_widget_show(bar);
     gtk_window_set_titlebar(GTK_WINDOW(dialog), bar);
-#else
-    (void)dialog;
-    (void)caption;
-    (void)buttons;
-#endif
 }
 
 // Builds the dialog for one box, its first button focused and the default.

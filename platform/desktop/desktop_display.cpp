@@ -1,10 +1,14 @@
-// What the desktop back end does when its display goes away under a box.
+// The desktop back end's display: which kind it is, and what the back end does when it
+// goes away under a box.
 
 #include "desktop.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
 #endif
 
 #include <unistd.h>
@@ -27,6 +31,16 @@ void on_fatal_gdk_message(const gchar *, GLogLevelFlags, const gchar *, gpointer
 }
 
 } // namespace
+
+bool on_wayland(GtkWidget *widget)
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(widget));
+#else
+    (void)widget;
+    return false;
+#endif
+}
 
 void display_lost()
 {

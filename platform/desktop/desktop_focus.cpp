@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #endif
-#ifdef GDK_WINDOWING_WAYLAND
-#include <gdk/gdkwayland.h>
-#endif
 
 namespace ausweg {
 
@@ -36,17 +33,6 @@ void leave_the_focus_to_the_window_manager(GdkWindow *window)
 #endif
 
 namespace {
-
-// Whether the box is on a Wayland display.
-bool on_wayland(GtkWidget *dialog)
-{
-#ifdef GDK_WINDOWING_WAYLAND
-    return GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(dialog));
-#else
-    (void)dialog;
-    return false;
-#endif
-}
 
 // Notes that the box has drawn a frame, which GDK commits to the compositor at the end
 // of the same paint.
