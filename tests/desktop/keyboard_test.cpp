@@ -1,0 +1,351 @@
+// The keyboard in the desktop boxes: which keys answer, how they move between a box's
+// buttons, and keys typed ahead reaching box after box in turn under every window
+// manager and under Wayland.
+
+#include "desktop.h"
+#include "desktop_fixture.h"
+#include "desktop_module.h"
+#include "exit_status.h"
+#include "wayland_fixture.h"
+#include "window_manager_fixture.h"
+
+#include <windows.h>
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using ausweg::Buttons;
+using ausweg::Ending;
+using namespace desktop_driver;
+using namespace desktop_fixtures;
+
+/*** Which keys answer ***/
+
+TEST(DesktopEnding, PlainLettersAnswerQuestions)
+{
+    const struct {
+        unsigned unicode;
+        bool modifier;
+        std::optional<Ending> ending;
+    } rows[] = {
+        {'y', false, Ending::Yes},   {'Y', false, Ending::Yes},   {'j', false, Ending::Yes}, {'n', false, Ending::No},
+        {'N', false, Ending::No},    {'y', true, std::nullopt},   {'n', true, std::nullopt}, {'x', false, std::nullopt},
+        {'\r', false, std::nullopt}, {0x1B, false, std::nullopt}, {0, false, std::nullopt},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ausweg::ending_of_letter(row.unicode, row.modifier), row.ending) << row.unicode;
+}
+
+// The letters of the locale (the C library's rule, as in the terminal) answer; GTK's
+// labels, with their mnemonics, follow GTK's rule. A dead letter typed first at each
+// question must change nothing: box 2 answered No and box 3 Yes lead to box 6.
+TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
+{
+    const struct {
+        std::vector<std::string> env;
+        std::vector<std::string> box2, box3; // as xdotool names the keys
+    } rows[] = {
+        {{"LANG=fr_FR.UTF-8"}, {"j", "n"}, {"a", "o"}},
+        {{"LANG=fr_FR.UTF-8"}, {"alt+j", "alt+n"}, {"alt+o"}}, // "_Oui", "_Non"
+        {{"LANG=es_ES.UTF-8"}, {"o", "n"}, {"s"}},
+        {{"LANG=ru_RU.UTF-8"}, {"j", "Cyrillic_en"}, {"o", "Cyrillic_de"}},
+        {{"LANG=he_IL.UTF-8"}, {"j", "hebrew_lamed"}, {"hebrew_kaph"}},
+        {{"LANG=ja_JP.UTF-8"}, {"j", "n"}, {"y"}},
+        {{"LANG=de_DE.UTF-8"}, {"o", "n"}, {"j"}},
+        {{"LANG=de_DE.UTF-8"}, {"alt+n"}, {"alt+j"}}, // "_Ja", "_Nein"
+        {{"LANG=az_AZ.UTF-8"}, {"j", "y"}, {"h"}},    // y means No there
+        {{"LANG=C.UTF-8"}, {"o", "n"}, {"y"}},
+        {{"LANG=de_AT.UTF-8", "LC_CTYPE=C.UTF-8"}, {"o", "n"}, {"j"}}, // missing: today's letters
+        // GTK's labels read LANGUAGE ("_Ja"), the letters do not: plain j answers nothing.
+        {{"LANGUAGE=de", "LANG=fr_FR.UTF-8"}, {"j", "alt+n"}, {"j", "alt+j"}},
+    };
+    for (const auto &row : rows) {
+        SessionOptions options = desktop_only();
+        options.env = {display.env(), std::string("LOCPATH=") + TEST_LOCPATH};
+        options.env.insert(options.env.end(), row.env.begin(), row.env.end());
+        PtySession session(options);
+        answered.clear();
+        play({{"ERROR", {"Return"}}, {"Frage", row.box2}, {"Frage", row.box3}});
+        EXPECT_FALSE(display.wait_window(dialogs::number(6).caption_utf8, answered).empty())
+            << row.env.front() << " " << row.box2.back();
+        session.signal(SIGTERM);
+        (void)session.wait_exit();
+    }
+}
+
+/*** A box as GTK holds it, in this process ***/
+
+// The desktop module set up in this process on a virtual display of its own.
+class DesktopModule : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!have_program("Xvfb"))
+            GTEST_SKIP() << "needs Xvfb (Debian: xvfb)";
+        ASSERT_TRUE(display.running()) << "Xvfb did not start";
+        ASSERT_EQ(setenv("DISPLAY", display.name().c_str(), 1), 0);
+        (void)unsetenv("WAYLAND_DISPLAY");
+        ASSERT_NE(ausweg_desktop_open(), 0) << "GTK could not open " << display.name();
+    }
+
+    XDisplay display;
+};
+
+// The box being shown, the one with the modal grab, once GTK has mapped it; null
+// while there is none.
+GtkDialog *mapped_box()
+{
+    GtkWidget *box = gtk_grab_get_current();
+    return box != nullptr && GTK_IS_DIALOG(box) && gtk_widget_get_mapped(box) ? GTK_DIALOG(box) : nullptr;
+}
+
+// Shows one box with the module's entry point and calls `look` with it once it is on
+// screen; `look` answers it with the response it returns. The box's result.
+int show_and_look(Buttons buttons, ausweg::Icon icon, const std::function<int(GtkDialog *)> &look)
+{
+    struct Watch {
+        const std::function<int(GtkDialog *)> *look;
+        guint source;
+        gint64 frame; // the frame the box was first seen mapped in; -1 before
+    } watch{&look, 0, -1};
+    watch.source = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto *w = static_cast<Watch *>(data);
+            GtkDialog *box = mapped_box();
+            if (box == nullptr)
+                return G_SOURCE_CONTINUE;
+            // Looked at once a frame of it has been laid out and painted after it was seen.
+            const gint64 frame = gdk_frame_clock_get_frame_counter(gtk_widget_get_frame_clock(GTK_WIDGET(box)));
+            if (w->frame < 0) {
+                w->frame = frame;
+                gtk_widget_queue_draw(GTK_WIDGET(box));
+            }
+            if (frame == w->frame)
+                return G_SOURCE_CONTINUE;
+            gtk_dialog_response(box, (*w->look)(box));
+            w->source = 0;
+            return G_SOURCE_REMOVE;
+        },
+        &watch);
+    const int result =
+        ausweg_desktop_show("Meinst du wirklich?", "Frage", static_cast<int>(buttons), static_cast<int>(icon));
+    if (watch.source != 0)
+        g_source_remove(watch.source);
+    return result;
+}
+
+// Sends one key press to the box as the display would, through GTK's own handling.
+void send_key(GtkDialog *box, guint keyval)
+{
+    GdkWindow *window = gtk_widget_get_window(GTK_WIDGET(box));
+    GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    // GTK's key bindings look keys up by their key code.
+    GdkKeymapKey *codes = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval, &codes,
+                                          &count) &&
+        count > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(codes[0].keycode);
+        event->key.group = static_cast<guint8>(codes[0].group);
+    }
+    g_free(codes);
+    GdkSeat *seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    (void)gtk_widget_event(GTK_WIDGET(box), event);
+    gdk_event_free(event);
+}
+
+// The response of the button that has the focus in `box`; GTK_RESPONSE_NONE for none.
+int focused_response(GtkDialog *box)
+{
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(box));
+    return focus == nullptr ? GTK_RESPONSE_NONE : gtk_dialog_get_response_for_widget(box, focus);
+}
+
+TEST_F(DesktopModule, TheFirstButtonIsTheDefaultFocusedAndMarkedFromTheStart)
+{
+    const struct {
+        Buttons buttons;
+        int first;
+        int result;
+    } kinds[] = {{Buttons::Ok, GTK_RESPONSE_OK, IDOK}, {Buttons::YesNo, GTK_RESPONSE_YES, IDYES}};
+    const ausweg::Icon icons[] = {ausweg::Icon::Question, ausweg::Icon::Error, ausweg::Icon::Warning,
+                                  ausweg::Icon::Information, ausweg::Icon::None};
+    for (const auto &kind : kinds) {
+        for (const ausweg::Icon icon : icons) {
+            const std::string which = std::string(kind.buttons == Buttons::Ok ? "OK" : "Yes/No") + " box, icon " +
+                                      std::to_string(static_cast<int>(icon));
+            const int result = show_and_look(kind.buttons, icon, [&](GtkDialog *box) {
+                // GTK's default widget, what Enter presses wherever the focus is.
+                GtkWidget *fallback = gtk_window_get_default_widget(GTK_WINDOW(box));
+                EXPECT_TRUE(fallback != nullptr && gtk_dialog_get_response_for_widget(box, fallback) == kind.first)
+                    << which << ": the default is not the first button";
+                EXPECT_EQ(focused_response(box), kind.first) << which << ": the first button has no focus";
+                EXPECT_TRUE(gtk_window_get_focus_visible(GTK_WINDOW(box)))
+                    << which << ": the focused default is not marked before a key is pressed";
+                return kind.first;
+            });
+            EXPECT_EQ(result, kind.result) << which;
+        }
+    }
+}
+
+TEST_F(DesktopModule, UpAndDownMoveBetweenYesAndNoAsLeftAndRightDo)
+{
+    const struct {
+        std::vector<guint> keys, sideways;
+        int focused;
+    } rows[] = {
+        {{GDK_KEY_Down}, {GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_KP_Down}, {GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Down, GDK_KEY_Up}, {GDK_KEY_Right, GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Down, GDK_KEY_KP_Up}, {GDK_KEY_Right, GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Up}, {GDK_KEY_Left}, GTK_RESPONSE_YES},
+    };
+    for (const auto &row : rows) {
+        int by_arrows = GTK_RESPONSE_NONE;
+        int sideways = GTK_RESPONSE_NONE;
+        for (const auto &[keys, seen] : {std::pair(&row.keys, &by_arrows), std::pair(&row.sideways, &sideways)}) {
+            (void)show_and_look(Buttons::YesNo, ausweg::Icon::Question, [&, keys = keys, seen = seen](GtkDialog *box) {
+                for (const guint key : *keys)
+                    send_key(box, key);
+                *seen = focused_response(box);
+                return GTK_RESPONSE_NO;
+            });
+        }
+        EXPECT_EQ(by_arrows, row.focused) << gdk_keyval_name(row.keys.back()) << " after " << row.keys.size() - 1;
+        EXPECT_EQ(by_arrows, sideways) << gdk_keyval_name(row.keys.back()) << " moved other than Left/Right";
+    }
+}
+
+// Keys typed ahead reach a box before the window manager has given it the keyboard
+// focus: there GTK's own Tab and arrows leave the focus where it is.
+TEST_F(DesktopModule, TabAndTheArrowsMoveBetweenTheButtonsOfABoxWithoutTheFocus)
+{
+    // No window gets the focus from the pointer either.
+    (void)run_program({"xdotool", "mousemove", "0", "0"}, {display.env()});
+    const struct {
+        std::vector<guint> keys;
+        int focused;
+    } rows[] = {
+        {{GDK_KEY_Tab}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Tab, GDK_KEY_Tab}, GTK_RESPONSE_YES},
+        {{GDK_KEY_ISO_Left_Tab}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Tab, GDK_KEY_ISO_Left_Tab}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Right, GDK_KEY_Right}, GTK_RESPONSE_NO},
+        {{GDK_KEY_Down, GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Left}, GTK_RESPONSE_YES},
+    };
+    for (const auto &row : rows) {
+        int focused = GTK_RESPONSE_NONE;
+        bool active = true;
+        (void)show_and_look(Buttons::YesNo, ausweg::Icon::Question, [&](GtkDialog *box) {
+            active = gtk_window_is_active(GTK_WINDOW(box)) != FALSE;
+            for (const guint key : row.keys)
+                send_key(box, key);
+            focused = focused_response(box);
+            return GTK_RESPONSE_NO;
+        });
+        EXPECT_FALSE(active) << "the box had the focus: the case is not shown";
+        EXPECT_EQ(focused, row.focused) << gdk_keyval_name(row.keys.back()) << " after " << row.keys.size() - 1;
+    }
+}
+
+/*** Keys typed ahead, under a window manager ***/
+
+TEST_F(WindowManager, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
+{
+    expect_bursts_land_in_boxes();
+}
+
+TEST_F(Openbox, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
+{
+    expect_bursts_land_in_boxes();
+}
+
+TEST_F(WindowManager, EveryBoxTakesTheFocusAndEveryKeyReachesIt)
+{
+    PtySession session(desktop_only());
+    play_by_keyboard(shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}));
+    if (HasFatalFailure())
+        return;
+    expect_exit(session, 1, 10s);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+/*** Keys typed ahead, under a Wayland compositor ***/
+
+TEST_F(Wayland, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
+{
+    for (const int delay : {40, 5}) {
+        expect_burst_lands_in_boxes(shortest_run(), delay);
+        expect_burst_lands_in_boxes(every_kind_of_pass(), delay);
+    }
+}
+
+// Keys typed while the program is held up all wait for it: once it goes on, it answers
+// box after box before the compositor has mapped any of them. Those boxes never come
+// on screen: shown late, after the box that waits, they would take the focus from it
+// and go with the focus still on them, losing the keys typed then.
+TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
+{
+    const std::vector<Step> steps = shortest_run();
+    const size_t typed_ahead = 6;
+    compositor.watch_windows();
+    PtySession session(wayland_only());
+    const std::string first = compositor.wait_window(steps.front().caption, {});
+    ASSERT_FALSE(first.empty()) << "no first box";
+    ASSERT_TRUE(focused(first)) << "the first box did not get the focus";
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < typed_ahead; ++i)
+        keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
+    session.signal(SIGSTOP);
+    compositor.press(keys, 5);
+    session.signal(SIGCONT);
+
+    // The box that waits for the next key comes, alone, and has the focus.
+    const std::string waiting = compositor.wait_window(steps[typed_ahead].caption, {first});
+    ASSERT_FALSE(waiting.empty()) << "no box after the keys typed ahead";
+    const std::vector<WaylandDisplay::Window> shown = one_window_focused();
+    ASSERT_EQ(shown.size(), 1U) << "a box was left behind";
+    std::this_thread::sleep_for(300ms);
+    std::vector<std::string> came;
+    for (const WaylandDisplay::WindowEvent &event : compositor.window_events()) {
+        if (event.id != first && std::find(came.begin(), came.end(), event.id) == came.end())
+            came.push_back(event.id);
+    }
+    EXPECT_EQ(came, std::vector<std::string>{shown.front().id})
+        << "boxes answered before they came on screen were shown";
+
+    keys.clear();
+    for (size_t i = typed_ahead; i < steps.size(); ++i)
+        keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
+    compositor.press(keys, 5);
+    const std::optional<int> status = session.wait_exit(20s);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "the run did not end with status 1";
+    if (!status) {
+        session.signal(SIGTERM);
+        (void)session.wait_exit(2s);
+    }
+    EXPECT_EQ(session.error_output(), "");
+}
+
+} // namespace
