@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes a fresh Wine prefix for the tests, once per test run: nothing in it asks to
 # install anything, windows are not handed to a window manager (without one Wine would
-# wait for it after every box), and the relay trace shows MessageBoxA alone.
+# wait for it after every box), and the relay trace shows the two message box calls and
+# the ANSI code page the program asks for, nothing else.
 # On a busy machine wineboot may end before the prefix is made: it is waited for, tried
 # once more, and a prefix that still is not there is reported with Wine's own words.
 set -eu
@@ -36,7 +37,7 @@ REGEDIT4
 "Managed"="N"
 
 [HKEY_CURRENT_USER\Software\Wine\Debug]
-"RelayInclude"="user32.MessageBoxA"
+"RelayInclude"="user32.MessageBoxA;user32.MessageBoxW;kernel32.GetACP"
 REG
 if ! wine regedit "$prefix/ausweg.reg" >>"$log" 2>&1; then
   echo "ausweg tests: cannot set up the Wine prefix $prefix: regedit failed; its output:" >&2
@@ -44,7 +45,7 @@ if ! wine regedit "$prefix/ausweg.reg" >>"$log" 2>&1; then
   exit 1
 fi
 wineserver -w
-if ! grep -q '"RelayInclude"="user32.MessageBoxA"' "$prefix/user.reg"; then
+if ! grep -q '"RelayInclude"="user32.MessageBoxA;user32.MessageBoxW;kernel32.GetACP"' "$prefix/user.reg"; then
   echo "ausweg tests: the Wine prefix $prefix did not take the tests' settings" >&2
   exit 1
 fi

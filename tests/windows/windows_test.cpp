@@ -1,10 +1,11 @@
 // The Windows program: the cross-built .exe file, and the program run under Wine on a
-// virtual X display with every MessageBoxA call traced.
+// virtual X display, on several ANSI code pages, with every message box call traced.
 
 #include "desktop_driver.h"
 #include "dialogs.h"
 #include "process.h"
 #include "pty_session.h"
+#include "utf8.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -70,12 +73,15 @@ std::map<std::string, std::set<std::string>> imports(const std::string &headers)
 }
 
 // Exactly the system's two DLLs, and from them only what the start-up and the boxes
-// call: a build that pulls in the C runtime, or anything else, shows here.
+// call (the boxes: the code page, the conversion to UTF-16, and the heap for a long
+// text): a build that pulls in the C runtime, or anything else, shows here.
 TEST_F(WindowsExe, ImportsOnlyWhatTheStartUpAndTheBoxesCall)
 {
     const std::map<std::string, std::set<std::string>> expected = {
-        {"KERNEL32.dll", {"ExitProcess", "GetCommandLineA", "GetModuleHandleA", "GetStartupInfoA"}},
-        {"USER32.dll", {"MessageBoxA"}},
+        {"KERNEL32.dll",
+         {"ExitProcess", "GetACP", "GetCommandLineA", "GetModuleHandleA", "GetProcessHeap", "GetStartupInfoA",
+          "HeapAlloc", "HeapFree", "MultiByteToWideChar"}},
+        {"USER32.dll", {"MessageBoxA", "MessageBoxW"}},
     };
     EXPECT_EQ(imports(objdump_headers()), expected);
 }
@@ -223,6 +229,22 @@ TEST_F(WindowsExe, CarriesItsManifestAndVersion)
         EXPECT_NE(bytes.find(utf16(part)), std::string::npos) << part;
 }
 
+// UTF-8 of UTF-16 code units, pairs of surrogates joined; a lone one becomes U+FFFD.
+std::string utf8_of(const std::u16string &units)
+{
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t point = units[i];
+        if (point >= 0xD800 && point < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000)
+            point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (point >= 0xD800 && point < 0xE000)
+            point = 0xFFFD;
+        out += ausweg::encode_utf8(point);
+    }
+    return out;
+}
+
 TEST_F(WindowsExe, HoldsEveryTextAndCaptionInCodePage1252)
 {
     const std::string bytes = read_file(exe);
@@ -274,55 +296,76 @@ TEST_F(WindowsExe, RebuildsItsResourcesWhenTheManifestChanges)
 
 /*** Under Wine ***/
 
-// One traced call: its four arguments as bytes, and what it returned.
+// One traced call: MessageBoxW or MessageBoxA, its four arguments (the texts as UTF-8
+// from MessageBoxW, as bytes from MessageBoxA), what it returned, and the ANSI code
+// page the program's thread was told last.
 struct TracedCall {
+    bool wide;
     std::string owner;
     std::string text;
     std::string caption;
     unsigned style;
     int result;
+    unsigned code_page;
 };
 
-// Undoes the escapes of Wine's trace strings.
-std::string unescape(const std::string &quoted)
+// Undoes the escapes of Wine's trace strings: "\xNN" is a byte of an ANSI string,
+// "\NNNN" a UTF-16 unit of a wide one (L"…"), which comes back as UTF-8.
+std::string unescape(const std::string &quoted, bool wide)
 {
-    std::string out;
+    std::string bytes;
+    std::u16string units;
+    const auto put = [&](unsigned unit) {
+        if (wide)
+            units += static_cast<char16_t>(unit);
+        else
+            bytes += static_cast<char>(unit);
+    };
     for (size_t i = 0; i < quoted.size(); ++i) {
         if (quoted[i] != '\\' || i + 1 >= quoted.size()) {
-            out += quoted[i];
+            put(static_cast<unsigned char>(quoted[i]));
             continue;
         }
         const char kind = quoted[++i];
         if (kind == 'n')
-            out += '\n';
+            put('\n');
         else if (kind == 'r')
-            out += '\r';
+            put('\r');
         else if (kind == 't')
-            out += '\t';
-        else if (kind == 'x' && i + 2 < quoted.size()) {
-            out += static_cast<char>(std::stoi(quoted.substr(i + 1, 2), nullptr, 16));
+            put('\t');
+        else if (!wide && kind == 'x' && i + 2 < quoted.size()) {
+            put(static_cast<unsigned>(std::stoul(quoted.substr(i + 1, 2), nullptr, 16)));
             i += 2;
+        } else if (wide && std::isxdigit(static_cast<unsigned char>(kind)) != 0 && i + 3 < quoted.size()) {
+            put(static_cast<unsigned>(std::stoul(quoted.substr(i, 4), nullptr, 16)));
+            i += 3;
         } else
-            out += kind;
+            put(static_cast<unsigned char>(kind));
     }
-    return out;
+    return wide ? utf8_of(units) : bytes;
 }
 
-// The MessageBoxA calls of a relay trace, in order.
+// The message box calls of a relay trace, in order. (Wine cuts a string of more than a
+// few hundred characters short, with "..." after it.)
 std::vector<TracedCall> traced_calls(const std::string &trace)
 {
     static const std::regex call(
-        R"re(Call user32\.MessageBoxA\(([0-9a-f]+),[0-9a-f]+ "((?:[^"\\]|\\.)*)",[0-9a-f]+ "((?:[^"\\]|\\.)*)",([0-9a-f]+)\))re");
-    static const std::regex ret(R"re(Ret  user32\.MessageBoxA\(\) retval=([0-9a-f]+))re");
+        R"re(([0-9a-f]+):Call user32\.MessageBox([AW])\(([0-9a-f]+),[0-9a-f]+ L?"((?:[^"\\]|\\.)*)"(?:\.\.\.)?,[0-9a-f]+ L?"((?:[^"\\]|\\.)*)"(?:\.\.\.)?,([0-9a-f]+)\))re");
+    static const std::regex ret(R"re(Ret  user32\.MessageBox[AW]\(\) retval=([0-9a-f]+))re");
+    static const std::regex code_page(R"re(([0-9a-f]+):Ret  KERNEL32\.GetACP\(\) retval=([0-9a-f]+))re");
     std::vector<TracedCall> calls;
+    std::map<std::string, unsigned> code_pages; // by thread
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (std::regex_search(line, match, call))
-            calls.push_back({match[1], unescape(match[2]), unescape(match[3]),
-                             static_cast<unsigned>(std::stoul(match[4], nullptr, 16)), -1});
-        else if (std::regex_search(line, match, ret) && !calls.empty())
+        if (std::regex_search(line, match, call)) {
+            const bool wide = match[2] == "W";
+            calls.push_back({wide, match[3], unescape(match[4], wide), unescape(match[5], wide),
+                             static_cast<unsigned>(std::stoul(match[6], nullptr, 16)), -1, code_pages[match[1]]});
+        } else if (std::regex_search(line, match, ret) && !calls.empty())
             calls.back().result = std::stoi(match[1], nullptr, 16);
+        else if (std::regex_search(line, match, code_page))
+            code_pages[match[1]] = static_cast<unsigned>(std::stoul(match[2], nullptr, 16));
     }
     return calls;
 }
@@ -347,19 +390,34 @@ class UnderWine : public WindowsExe {
         ASSERT_TRUE(display.running()) << "Xvfb did not start";
     }
 
-    // Runs the program, answers each box as the steps say, and returns the trace.
-    std::vector<TracedCall> play(const std::vector<WineStep> &steps, int expected_status)
+    // Wine running `args` with the character set of the Unix locale `locale` (one the
+    // tests build, found through LOCPATH): LC_CTYPE gives Windows its system locale and
+    // so its ANSI code page, while the user's language, by which Wine picks the
+    // keyboard layout, stays that of the C locale, and each key typed means the same.
+    // The relay trace goes to a file that the test's name names.
+    SessionOptions wine(const std::vector<std::string> &args, const std::string &locale) const
     {
         SessionOptions options;
         options.program = "/usr/bin/wine";
-        options.args = {exe};
+        options.args = args;
         options.terminal = false;
         const std::string prefix = WINE_PREFIX;
-        options.env = {display.env(),    "WINEPREFIX=" + prefix, "WINEDEBUG=+relay", "WINEDLLOVERRIDES=mscoree,mshtml=",
-                       "HOME=" + prefix, "PATH=/usr/bin:/bin"};
+        options.env = {
+            display.env(),    "WINEPREFIX=" + prefix, "WINEDEBUG=+relay",   "WINEDLLOVERRIDES=mscoree,mshtml=",
+            "HOME=" + prefix, "PATH=/usr/bin:/bin",   "LC_CTYPE=" + locale, std::string("LOCPATH=") + TEST_LOCPATH};
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         // The trace is long; a file takes it without holding Wine up.
-        options.error_file = std::string(ARTEFACT_DIR) + "/wine-trace-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+        options.error_file = std::string(ARTEFACT_DIR) + "/wine-trace-" + name + ".txt";
+        return options;
+    }
+
+    // Runs the program in `locale`, answers each box as the steps say, and returns the
+    // trace.
+    std::vector<TracedCall> play(const std::vector<WineStep> &steps, int expected_status,
+                                 const std::string &locale = "C")
+    {
+        const SessionOptions options = wine({exe}, locale);
         PtySession session(options);
         std::vector<std::string> answered;
         for (const WineStep &step : steps) {
@@ -368,7 +426,7 @@ class UnderWine : public WindowsExe {
                 ADD_FAILURE() << "no box for dialog " << step.dialog << " after " << answered.size() << " boxes";
                 return {};
             }
-            if (answered.size() == 1 && !screenshot_taken) {
+            if (answered.size() == 1 && !screenshot_taken && locale == "C") {
                 display.focus(id);
                 std::this_thread::sleep_for(200ms);
                 display.screenshot(std::string(ARTEFACT_DIR) + "/wine-question.png");
@@ -383,15 +441,21 @@ class UnderWine : public WindowsExe {
         return traced_calls(read_file(options.error_file));
     }
 
-    // Checks the trace against the dialogs shown, call by call.
-    void expect_calls(const std::vector<TracedCall> &calls, const std::vector<WineStep> &steps)
+    // Checks the trace against the dialogs shown, call by call: on code page 1252 the
+    // program's own bytes through MessageBoxA, on any other exactly their UTF-16 through
+    // MessageBoxW.
+    void expect_calls(const std::vector<TracedCall> &calls, const std::vector<WineStep> &steps,
+                      unsigned code_page = 1252)
     {
         ASSERT_EQ(calls.size(), steps.size());
+        const bool wide = code_page != 1252;
         for (size_t i = 0; i < calls.size(); ++i) {
             const dialogs::Dialog &dialog = dialogs::number(steps[i].dialog);
+            EXPECT_EQ(calls[i].code_page, code_page) << "call " << i << ": Wine ran on another code page";
+            EXPECT_EQ(calls[i].wide, wide) << "call " << i;
             EXPECT_EQ(calls[i].owner, "00000000") << "call " << i;
-            EXPECT_EQ(calls[i].text, dialog.text) << "call " << i;
-            EXPECT_EQ(calls[i].caption, dialog.caption) << "call " << i;
+            EXPECT_EQ(calls[i].text, wide ? dialog.text_utf8 : dialog.text) << "call " << i;
+            EXPECT_EQ(calls[i].caption, wide ? dialog.caption_utf8 : dialog.caption) << "call " << i;
             EXPECT_EQ(calls[i].style, dialog.style) << "call " << i;
         }
     }
@@ -415,17 +479,46 @@ std::vector<WineStep> join(std::vector<WineStep> head, const std::vector<WineSte
     return head;
 }
 
-TEST_F(UnderWine, ShortestRunCallsMessageBoxAExactly)
+// A system's ANSI code page, and the Unix locale Wine takes it from.
+struct CodePage {
+    const char *locale;
+    unsigned number;
+};
+
+// Western European (in the C locale and a German one), Japanese, Russian, and UTF-8:
+// Wine gives a language without an ANSI code page of its own (Hindi) 65001, which is
+// what Windows 10 and 11 run on with "UTF-8 for worldwide language support". (Wine
+// takes the code page from the Unix locale at every start, over its registry's value.)
+const CodePage code_pages[] = {
+    {"C", 1252}, {"de_DE.UTF-8", 1252}, {"ja_JP.UTF-8", 932}, {"ru_RU.UTF-8", 1251}, {"hi_IN.UTF-8", 65001},
+};
+
+void PrintTo(const CodePage &code_page, std::ostream *out)
+{
+    *out << code_page.number << " (" << code_page.locale << ")";
+}
+
+std::string locale_name(const ::testing::TestParamInfo<CodePage> &info)
+{
+    std::string name = info.param.locale;
+    return name.substr(0, name.find('.'));
+}
+
+class UnderWineOnCodePage : public UnderWine, public ::testing::WithParamInterface<CodePage> {};
+
+TEST_P(UnderWineOnCodePage, ShortestRunShowsEveryTextAsWritten)
 {
     const std::vector<WineStep> steps =
         join(run("opening"), run("closing", {{"Return"}, {"y"}, {"n"}, {"Tab", "Return"}}));
-    const std::vector<TracedCall> calls = play(steps, 1);
-    expect_calls(calls, steps);
+    const std::vector<TracedCall> calls = play(steps, 1, GetParam().locale);
+    expect_calls(calls, steps, GetParam().number);
     ASSERT_EQ(calls.size(), 20U);
     EXPECT_EQ(calls[1].result, 7); // IDNO
     EXPECT_EQ(calls[2].result, 6); // IDYES
     EXPECT_EQ(calls.back().result, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnderWineOnCodePage, ::testing::ValuesIn(code_pages), locale_name);
 
 TEST_F(UnderWine, EveryKindOfPassCallsMessageBoxAExactly)
 {
@@ -444,5 +537,52 @@ TEST_F(UnderWine, EveryKindOfPassCallsMessageBoxAExactly)
                                              run("closing", {{"y"}}));
     expect_calls(play(steps, 1), steps);
 }
+
+// A text of so many bytes, shown on a code page.
+struct LongText {
+    CodePage code_page;
+    size_t bytes;
+};
+
+// Texts that fit the box's stack buffer and texts far longer (a buffer under a page holds
+// at most 2048 UTF-16 units), on both routes. (On 1252 the bytes go to MessageBoxA as
+// they are, and Wine's shows at most 32766 of them, one UNICODE_STRING's worth.)
+const LongText long_texts[] = {
+    {{"C", 1252}, 100},          {{"C", 1252}, 5000},          {{"C", 1252}, 32766},
+    {{"ja_JP.UTF-8", 932}, 100}, {{"ja_JP.UTF-8", 932}, 5000}, {{"ja_JP.UTF-8", 932}, 100000},
+};
+
+void PrintTo(const LongText &text, std::ostream *out)
+{
+    *out << text.bytes << " bytes on ";
+    PrintTo(text.code_page, out);
+}
+
+std::string long_text_name(const ::testing::TestParamInfo<LongText> &info)
+{
+    const std::string locale = info.param.code_page.locale;
+    return locale.substr(0, locale.find('.')) + "_" + std::to_string(info.param.bytes);
+}
+
+class LongTextUnderWine : public UnderWine, public ::testing::WithParamInterface<LongText> {};
+
+// The box's own text is read back by the program that shows it (programs/
+// long_text_box.cpp), which ends with the box's result only when it held the whole text.
+TEST_P(LongTextUnderWine, BoxHoldsTheWholeText)
+{
+    const LongText &text = GetParam();
+    const SessionOptions options = wine({LONG_TEXT_BOX, std::to_string(text.bytes)}, text.code_page.locale);
+    PtySession session(options);
+    const std::optional<int> status = session.wait_exit(60s);
+    ASSERT_TRUE(status && WIFEXITED(*status)) << "wait status " << status.value_or(-1);
+    EXPECT_EQ(WEXITSTATUS(*status), 1) << "2: the box held another text; 3: no box came up";
+    const std::vector<TracedCall> calls = traced_calls(read_file(options.error_file));
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_EQ(calls[0].code_page, text.code_page.number);
+    EXPECT_EQ(calls[0].wide, text.code_page.number != 1252);
+    EXPECT_EQ(calls[0].result, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongTextUnderWine, ::testing::ValuesIn(long_texts), long_text_name);
 
 } // namespace
