@@ -129,8 +129,9 @@ PeLayout pe_layout(const std::string &bytes)
 
 // Windows moves the image only when it may (DYNAMIC_BASE, anywhere in 64 bits with
 // HIGH_ENTROPY_VA) and can (a base relocation table, relocations not stripped); its
-// data is never executed (NX_COMPAT).
-TEST_F(WindowsExe, CanBeLoadedAtARandomBaseWithDataNeverExecuted)
+// data is never executed (NX_COMPAT); it needs no terminal server shims
+// (TERMINAL_SERVER_AWARE).
+TEST_F(WindowsExe, CanBeLoadedAtARandomBaseWithDataNeverExecutedAndIsTerminalServerAware)
 {
     const PeLayout layout = pe_layout(read_file(exe));
     ASSERT_TRUE(layout.valid) << "not a PE32+ image";
@@ -138,6 +139,7 @@ TEST_F(WindowsExe, CanBeLoadedAtARandomBaseWithDataNeverExecuted)
     EXPECT_EQ(layout.dll_characteristics & 0x0020, 0x0020) << "no HIGH_ENTROPY_VA";
     EXPECT_EQ(layout.dll_characteristics & 0x0040, 0x0040) << "no DYNAMIC_BASE";
     EXPECT_EQ(layout.dll_characteristics & 0x0100, 0x0100) << "no NX_COMPAT";
+    EXPECT_EQ(layout.dll_characteristics & 0x8000, 0x8000) << "no TERMINAL_SERVER_AWARE";
     EXPECT_NE(layout.relocations_rva, 0U) << "no base relocation directory";
     // One block: its 8-byte header and at least one entry.
     EXPECT_GE(layout.relocations_size, 10U);
