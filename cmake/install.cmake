@@ -46,19 +46,15 @@ foreach(size 16 24 32 48 64 128 256)
           RENAME ausweg.png)
 endforeach()
 
-# The licence in the form Debian reads (machine-readable copyright), made from LICENSE.
-file(READ LICENSE licence)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${licence}")
-set(AUSWEG_COPYRIGHT "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n\n" "" licence "${licence}")
-string(REGEX REPLACE "\n+$" "" licence "${licence}")
+# The licence in the form Debian reads (machine-readable copyright), made from LICENSE
+# (cmake/licence.cmake).
+string(REGEX REPLACE "\n+$" "" licence "${AUSWEG_LICENCE_TERMS}")
 string(REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " licence " ${licence}")
 file(WRITE ${PROJECT_BINARY_DIR}/copyright
      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
      "Upstream-Name: ausweg\n\n"
      "Files: *\nCopyright: ${AUSWEG_COPYRIGHT}\nLicense: Expat\n${licence}\n")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
 
 ausweg_gzip(ausweg_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz

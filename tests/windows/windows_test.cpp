@@ -212,7 +212,7 @@ TEST_F(WindowsExe, ZipsTextsForNotepadThatSayWhatItIsAndHowToRunIt)
     (void)run_program({"rm", "-rf", scratch}, {});
 }
 
-TEST_F(WindowsExe, CarriesItsManifestAndVersion)
+TEST_F(WindowsExe, CarriesItsManifest)
 {
     const std::string bytes = read_file(exe);
     for (const char *part :
@@ -220,15 +220,6 @@ TEST_F(WindowsExe, CarriesItsManifestAndVersion)
           "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
           "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
         EXPECT_NE(bytes.find(part), std::string::npos) << part;
-    // Version strings are UTF-16.
-    const auto utf16 = [](const std::string &ascii) {
-        std::string out;
-        for (char ch : ascii)
-            out += std::string{ch, '\0'};
-        return out;
-    };
-    for (const char *part : {"FileDescription", "ProductName", "ausweg", AUSWEG_VERSION})
-        EXPECT_NE(bytes.find(utf16(part)), std::string::npos) << part;
 }
 
 // UTF-8 of UTF-16 code units, pairs of surrogates joined; a lone one becomes U+FFFD.
@@ -245,6 +236,118 @@ std::string utf8_of(const std::u16string &units)
         out += ausweg::encode_utf8(point);
     }
     return out;
+}
+
+// One node of a version resource (VS_VERSIONINFO, StringFileInfo, a string table, a
+// string, VarFileInfo, a Var): its key, its value's bytes, and the nodes it holds.
+struct VersionNode {
+    std::string key;
+    std::string value;
+    bool text = false; // the value is UTF-16 text
+    std::vector<VersionNode> children;
+
+    // The child keyed `name`, or null.
+    const VersionNode *child(const std::string &name) const
+    {
+        for (const VersionNode &node : children)
+            if (node.key == name)
+                return &node;
+        return nullptr;
+    }
+};
+
+// Reads the node at `at` of `bytes`, whose fields are aligned to 32 bits from `base`
+// and which must end by `end`; nothing when it does not fit there.
+std::optional<VersionNode> version_node(const std::string &bytes, size_t base, size_t at, size_t end)
+{
+    const auto aligned = [base](size_t offset) { return base + ((offset - base + 3) & ~size_t{3}); };
+    const size_t length = little_endian(bytes, at, 2);
+    if (length < 6 || at + length > end || end > bytes.size())
+        return std::nullopt;
+    const size_t node_end = at + length;
+    VersionNode node;
+    node.text = little_endian(bytes, at + 4, 2) == 1;
+    // The value's length counts UTF-16 units in a text, bytes otherwise.
+    const size_t value_size = static_cast<size_t>(little_endian(bytes, at + 2, 2)) * (node.text ? 2U : 1U);
+    std::u16string key;
+    size_t offset = at + 6;
+    for (; offset + 2 <= node_end && little_endian(bytes, offset, 2) != 0; offset += 2)
+        key += static_cast<char16_t>(little_endian(bytes, offset, 2));
+    node.key = utf8_of(key);
+    offset = aligned(offset + 2);
+    if (offset + value_size > node_end)
+        return std::nullopt;
+    node.value = bytes.substr(offset, value_size);
+    for (offset = aligned(offset + value_size); offset < node_end;
+         offset = aligned(offset + little_endian(bytes, offset, 2))) {
+        std::optional<VersionNode> child = version_node(bytes, base, offset, node_end);
+        if (!child)
+            return std::nullopt;
+        node.children.push_back(std::move(*child));
+    }
+    return node;
+}
+
+// The text of a node whose value is UTF-16, up to its terminating zero, as UTF-8.
+std::string text_of(const VersionNode &node)
+{
+    std::u16string units;
+    for (size_t at = 0; at + 2 <= node.value.size() && little_endian(node.value, at, 2) != 0; at += 2)
+        units += static_cast<char16_t>(little_endian(node.value, at, 2));
+    return utf8_of(units);
+}
+
+// The version information Explorer's Details tab shows: the fixed part's version
+// numbers, and the German (0407, UTF-16) string table with exactly its fields, the
+// copyright holder's as the licence names it.
+TEST_F(WindowsExe, VersionInformationNamesTheProgramItsVersionAndItsCopyright)
+{
+    const std::string bytes = read_file(exe);
+    std::string key;
+    for (char ch : std::string("VS_VERSION_INFO"))
+        key += std::string{ch, '\0'};
+    const size_t found = bytes.find(key);
+    ASSERT_TRUE(found != std::string::npos && found >= 6) << "no version information";
+    const std::optional<VersionNode> info = version_node(bytes, found - 6, found - 6, bytes.size());
+    ASSERT_TRUE(info) << "the version information is cut short or malformed";
+
+    // VS_FIXEDFILEINFO: its signature, then the file and the product version, each as
+    // two 32-bit halves of major.minor and patch.0.
+    ASSERT_GE(info->value.size(), 52U);
+    EXPECT_EQ(little_endian(info->value, 0, 4), 0xFEEF04BDU);
+    unsigned major = 0, minor = 0, patch = 0;
+    char dot = 0;
+    std::istringstream version(AUSWEG_VERSION);
+    ASSERT_TRUE(version >> major >> dot >> minor >> dot >> patch) << AUSWEG_VERSION;
+    for (size_t at : {8, 16}) {
+        EXPECT_EQ(little_endian(info->value, at, 4), major << 16 | minor) << "at " << at;
+        EXPECT_EQ(little_endian(info->value, at + 4, 4), patch << 16) << "at " << at;
+    }
+
+    const VersionNode *strings = info->child("StringFileInfo");
+    ASSERT_NE(strings, nullptr);
+    const VersionNode *german = strings->child("040704B0");
+    ASSERT_NE(german, nullptr) << "no string table for German in UTF-16";
+    std::map<std::string, std::string> fields;
+    for (const VersionNode &field : german->children) {
+        EXPECT_TRUE(field.text) << field.key;
+        fields[field.key] = text_of(field);
+    }
+    const std::map<std::string, std::string> expected = {
+        {"FileDescription", "ausweg"},      {"FileVersion", AUSWEG_VERSION},
+        {"InternalName", "ausweg"},         {"LegalCopyright", "Copyright (c) " AUSWEG_COPYRIGHT},
+        {"OriginalFilename", "ausweg.exe"}, {"ProductName", "ausweg"},
+        {"ProductVersion", AUSWEG_VERSION},
+    };
+    EXPECT_EQ(fields, expected);
+    EXPECT_NE(read_file(SOURCE_DIR "/LICENSE").find("\nCopyright (c) " AUSWEG_COPYRIGHT "\n"), std::string::npos)
+        << "the holder is not the licence's";
+
+    const VersionNode *languages = info->child("VarFileInfo");
+    ASSERT_NE(languages, nullptr);
+    const VersionNode *translation = languages->child("Translation");
+    ASSERT_NE(translation, nullptr);
+    EXPECT_EQ(translation->value, std::string("\x07\x04\xB0\x04", 4)) << "German, UTF-16";
 }
 
 TEST_F(WindowsExe, HoldsEveryTextAndCaptionInCodePage1252)
