@@ -13,7 +13,7 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 for folder in ("web", "support"):
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", folder))
-from browser import Page  # noqa: E402
+from engine_chromium import Chromium  # noqa: E402
 import dialogs  # noqa: E402
 
 # The shortest run's answers, box by box: No where the table presses n, Yes where it
@@ -31,7 +31,7 @@ WATCH = """new MutationObserver(() => {
 def play(url, ours):
     """One run: seconds from navigation to the first box, between each answer and the
     next box, and for the whole run."""
-    page = Page("about:blank")
+    page = Chromium("about:blank")
     try:
         if ours:
             page.call("Runtime.enable")

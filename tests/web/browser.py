@@ -1,34 +1,24 @@
-"""The program's web page in a real headless Chromium, driven through the DevTools
-protocol as a person would use it: keys, clicks, the page's language.
+"""The program's web page in a real browser engine, driven as a person would use it:
+keys, clicks, taps, the page's language, zoom and the system's display settings.
 
-    browser.py PAGE CASE [ARTEFACT_FOLDER]
+    browser.py ENGINE PAGE CASE [ARTEFACT_FOLDER]
 
-Runs one case (see CASES) and fails with what went wrong."""
+Runs one case (see CASES) in one engine (chromium, firefox or webkit: see engine.py),
+printing the engine's version first, and fails with what went wrong. A case the
+engine cannot play is skipped, with status 77 and the reason."""
 
 import json
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import urllib.parse
-import urllib.request
 import xml.etree.ElementTree as ElementTree
-
-import websocket
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 import dialogs  # noqa: E402
-
-# Keys as the DevTools protocol types them: key, code, key code, text.
-KEYS = {
-    "Enter": ("Enter", "Enter", 13, "\r"), " ": (" ", "Space", 32, " "), "Tab": ("Tab", "Tab", 9, ""),
-    "Escape": ("Escape", "Escape", 27, ""), "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
-    "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""), "y": ("y", "KeyY", 89, "y"), "j": ("j", "KeyJ", 74, "j"),
-    "n": ("n", "KeyN", 78, "n"), "Y": ("Y", "KeyY", 89, "Y"), "c": ("c", "KeyC", 67, "c"),
-}
+from engine import Unsupported, engine  # noqa: E402
 
 # How a screen reader names the icon of each kind, by the page's language.
 KIND_NAMES = {"en": {"error": "Error", "question": "Question", "warning": "Warning", "information": "Information"},
@@ -50,98 +40,6 @@ READ_BOX = """(() => {
           buttons: buttons.map(b => b.textContent), focus: buttons.indexOf(document.activeElement),
           closeButtons: box.querySelectorAll("[aria-label=Close], .close").length};
 })()"""
-
-
-class Page:
-    """A headless Chromium showing one page, closed with the object."""
-
-    def __init__(self, url, language="en-US", width=800, height=600):
-        self.home = tempfile.mkdtemp(prefix="ausweg-chromium-")
-        args = [shutil.which("chromium") or "chromium", "--headless=new", "--disable-gpu", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--remote-debugging-port=0", f"--user-data-dir={self.home}/profile", f"--accept-lang={language}",
-                f"--lang={language}", f"--window-size={width},{height}", "about:blank"]
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            args.insert(1, "--no-sandbox")
-        env = dict(os.environ, HOME=self.home)
-        self.browser = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.next_id = 0
-        self.events = []
-        try:
-            port_file = os.path.join(self.home, "profile", "DevToolsActivePort")
-            end = time.monotonic() + 20
-            while not os.path.exists(port_file) or not open(port_file).read().strip():
-                if time.monotonic() > end:
-                    raise RuntimeError("chromium did not start")
-                time.sleep(0.05)
-            port = open(port_file).read().split()[0]
-            targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json"))
-            page = next(t for t in targets if t["type"] == "page")
-            self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=20)
-            self.call("Network.enable")
-            self.call("Page.enable")
-            self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
-                      mobile=width < 500)
-            self.url = url
-            self.call("Page.navigate", url=url)
-            # Until the page has loaded, what is asked of it is asked of the blank one before it.
-            self.next_event("Page.loadEventFired")
-        except BaseException:
-            self.close()
-            raise
-
-    def close(self):
-        self.browser.kill()
-        self.browser.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def call(self, method, **params):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            message["received"] = time.perf_counter()
-            self.events.append(message)
-
-    def next_event(self, method):
-        """Waits for the next DevTools event `method`, keeping the others."""
-        while True:
-            for index, event in enumerate(self.events):
-                if event.get("method") == method:
-                    return self.events.pop(index)
-            event = json.loads(self.socket.recv())
-            event["received"] = time.perf_counter()
-            self.events.append(event)
-
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
-        return result.get("result", {}).get("value")
-
-    def wait(self, expression, what, timeout=5.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.01)
-        raise AssertionError(f"timed out waiting for {what}")
-
-    def key(self, name, shift=False, control=False):
-        """Types a key of KEYS, or any one character as a keyboard of its language sends it."""
-        key, code, number, text = KEYS.get(name, (name, "", 0, name))
-        common = dict(key=key, code=code, windowsVirtualKeyCode=number, modifiers=(8 if shift else 0) | (2 if control else 0))
-        self.call("Input.dispatchKeyEvent", type="keyDown", text="" if control else text, **common)
-        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
-
-    def click(self, selector):
-        box = self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
-                            ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
 
 
 def expect(holds, what):
@@ -182,8 +80,9 @@ class Run:
     def answer(self, number, *keys):
         self.expect_box(number)
         for key in keys:
-            if key.startswith("click:"):
-                self.page.click(f"dialog.box[open] button:nth-of-type({key[6:]})")
+            if key.startswith(("click:", "tap:")):
+                how, button = key.split(":")
+                getattr(self.page, how)(f"dialog.box[open] button:nth-of-type({button})")
             elif key == "ShiftTab":
                 self.page.key("Tab", shift=True)
             else:
@@ -199,7 +98,7 @@ class Run:
         shown = self.page.evaluate("document.body.dataset.exitStatus")
         expect(shown == str(status), f"exit status {shown}, not {status}")
         expect(self.page.evaluate("document.querySelector('dialog.box[open]') === null"), "a box is still open")
-        end = self.page.evaluate("""(() => { const b = document.activeElement, n = b.closest("main");
+        end = self.page.evaluate("""(() => { const b = document.activeElement, n = b.closest(".ended");
           const d = document.getElementById(b.getAttribute("aria-describedby"));
           return [n && n.lang, b.textContent, d && d.textContent]; })()""")
         expect(end == ["de" if said.startswith("ausweg hat") else "en", again, said], f"the end screen: {end!r}")
@@ -219,7 +118,7 @@ def shortest(page, artefacts):
     run.play(dialogs.run("opening", key_of=typed) + closing("Enter", "Y", "click:2", " ", "click:1", "n"))
     run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
     expect("exit status 1" in page.evaluate("document.body.innerText"), "the status is not shown")
-    page.click("main.ended button")
+    page.click(".ended button")
     Run(page).expect_box(1)
 
 
@@ -292,9 +191,13 @@ LANGUAGES = [
 ]
 
 
-def languages(url):
+def languages(open_page):
     for accept, labels, lang, yes, no, nothing in LANGUAGES:
-        page = Page(url, language=accept)
+        try:
+            page = open_page(language=accept)
+        except Unsupported as reason:
+            print(f"{accept}: skipped: {reason}")
+            continue
         try:
             run = Run(page, *labels, lang)
             run.answer(1, "Enter")
@@ -319,15 +222,12 @@ def copied(number, labels):
 
 def copy(page, artefacts):
     """Ctrl+C copies the box, and the box stays."""
-    page.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
     run = Run(page, "Ja", "Nein", "de")
     for number, labels in ((1, ["OK"]), (2, ["Ja", "Nein"])):
         box = run.expect_box(number)
         page.key("c", control=True)
-        read = "navigator.clipboard.readText()"
-        result = page.call("Runtime.evaluate", expression=read, awaitPromise=True, userGesture=True)
-        expect(result.get("result", {}).get("value") == copied(number, labels),
-               f"dialog {number}: the clipboard holds {result!r}")
+        held = page.clipboard()
+        expect(held == copied(number, labels), f"dialog {number}: the clipboard holds {held!r}")
         expect(page.evaluate(READ_BOX)["id"] == box["id"], f"dialog {number}: Ctrl+C answered it")
         page.key("Enter")
 
@@ -347,12 +247,10 @@ def reopen(page, artefacts):
 
 def network(page, artefacts):
     Run(page).expect_box(1)
-    page.call("Runtime.evaluate", expression="1")
     # The page, and its WebAssembly inlined in it as a data: URL; nothing else.
-    urls = [event["params"]["request"]["url"] for event in page.events
-            if event.get("method") == "Network.requestWillBeSent"]
+    urls = page.requests()
     outside = [url for url in urls if not url.startswith("data:")]
-    expect(outside == [page.url], f"the page asked for more than itself: {[url[:80] for url in outside]}")
+    expect(urls and set(outside) <= {page.url}, f"the page asked for more than itself: {[url[:80] for url in urls]}")
 
 
 # The page's headings, and whether each is shown on the screen or only to a screen reader.
@@ -381,11 +279,10 @@ def head(page, artefacts):
     with open(ICON, encoding="utf-8") as file:
         expect(svg_shapes(urllib.parse.unquote(icon[0].split(",", 1)[1])) == svg_shapes(file.read()),
                "the favicon is not data/icons/ausweg.svg")
-    loaded = page.call("Runtime.evaluate", awaitPromise=True, returnByValue=True, expression=f"""new Promise(done => {{
+    width = page.evaluate_async(f"""new Promise(done => {{
       const image = new Image();
       image.onload = () => done(image.naturalWidth); image.onerror = () => done(-1); image.src = {json.dumps(icon[0])};
     }})""")
-    width = loaded.get("result", {}).get("value")
     expect(width == 256, f"the favicon does not load as an image: width {width}")
 
     def expect_heading(shown, when):
@@ -408,14 +305,14 @@ def screenshots(page, artefacts):
     run.answer(1, "Enter")
     run.expect_box(2)
     time.sleep(0.2)
-    import base64
-    shot = page.call("Page.captureScreenshot", format="png")["data"]
-    with open(os.path.join(artefacts, f"web-question-{page.size}.png"), "wb") as file:
-        file.write(base64.b64decode(shot))
+    with open(os.path.join(artefacts, f"web-question-{page.name}-{page.size}.png"), "wb") as file:
+        file.write(page.screenshot())
     fits = page.evaluate("(() => { const r = document.querySelector('dialog.box[open]').getBoundingClientRect();"
                          " return r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight; })()")
     expect(fits, f"the box does not fit a {page.size} screen")
 
+
+PHONE = {"width": 360, "height": 740}
 
 CASES = {
     "shortest": (shortest, {}),
@@ -424,36 +321,48 @@ CASES = {
     "tab": (tab, {}),
     "german": (german, {"language": "de-DE"}),
     "german_end": (german_end, {"language": "de-DE"}),
-    "languages": (None, {}),
+    "languages": (languages, None),
     "copy": (copy, {"language": "de-DE"}),
     "reopen": (reopen, {}),
     "network": (network, {}),
     "head": (head, {}),
     "screenshot_desktop": (screenshots, {"width": 800, "height": 600}),
-    "screenshot_phone": (screenshots, {"width": 360, "height": 740}),
+    "screenshot_phone": (screenshots, PHONE),
 }
 
 
 def main():
-    page_file, case = sys.argv[1], sys.argv[2]
-    artefacts = sys.argv[3] if len(sys.argv) > 3 else tempfile.gettempdir()
+    name, page_file, case = sys.argv[1:4]
+    artefacts = sys.argv[4] if len(sys.argv) > 4 else tempfile.gettempdir()
     test, options = CASES[case]
-    if test is None:
-        try:
-            languages("file://" + os.path.abspath(page_file))
-        except AssertionError as fault:
-            print(f"{case}: {fault}")
-            sys.exit(1)
-        return
-    page = Page("file://" + os.path.abspath(page_file), **options)
-    page.size = f"{options.get('width', 800)}x{options.get('height', 600)}"
+    url = "file://" + os.path.abspath(page_file)
+    browser = engine(name)
+
+    versions = set()
+
+    def open_page(**chosen):
+        page = browser(url, work=artefacts, **chosen)
+        page.size = f"{chosen.get('width', 800)}x{chosen.get('height', 600)}"
+        if page.version not in versions:
+            print(page.version)
+            versions.add(page.version)
+        return page
+
     try:
-        test(page, artefacts)
+        if options is None:  # a case that opens its own pages
+            test(open_page)
+            return
+        page = open_page(**options)
+        try:
+            test(page, artefacts)
+        finally:
+            page.close()
+    except Unsupported as reason:
+        print(f"{case}: skipped in {name}: {reason}")
+        sys.exit(77)
     except AssertionError as fault:
         print(f"{case}: {fault}")
         sys.exit(1)
-    finally:
-        page.close()
 
 
 if __name__ == "__main__":
