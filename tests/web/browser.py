@@ -312,6 +312,164 @@ def screenshots(page, artefacts):
     expect(fits, f"the box does not fit a {page.size} screen")
 
 
+# Whether the open box fits the viewport: its buttons in view, nothing of it off the
+# screen, nothing in it scrolled or clipped, and the page not wider than the screen.
+READ_FIT = """(() => {
+  const box = document.querySelector("dialog.box[open]");
+  const out = e => { const r = e.getBoundingClientRect();
+                     return r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight; };
+  const faults = [];
+  if (out(box)) faults.push("the box is off the screen");
+  box.querySelectorAll("button").forEach(b => { if (out(b)) faults.push(b.textContent + " is off the screen"); });
+  if (box.scrollHeight > box.clientHeight || box.scrollWidth > box.clientWidth) faults.push("the box scrolls");
+  if (document.documentElement.scrollWidth > innerWidth) faults.push("the page scrolls sideways");
+  return [innerWidth, innerHeight, faults];
+})()"""
+
+# Every box of the conversation, each at least once, and the end.
+EVERY_BOX = [(1, "Enter"), (2, "y"), (3, "y"), (5, "Enter"), (2, "y"), (3, "n"), (4, "Enter"), (2, "n"), (3, "y")] + \
+    closing("n")
+
+
+def reflow(page, artefacts):
+    """At 200% zoom on an 800x600 window, and on a phone, every box fits, its buttons in view."""
+    run = Run(page)
+    for number, key in EVERY_BOX:
+        run.expect_box(number)
+        width, height, faults = page.evaluate(READ_FIT)
+        expect(f"{width}x{height}" == page.size, f"the viewport is {width}x{height} CSS pixels, not {page.size}")
+        expect(not faults, f"dialog {number}: {', '.join(faults)}")
+        page.key(key)
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+
+
+# Counts the touches the page gets, and the clicks, each with the pointer that gave it.
+COUNT_TOUCHES = """(() => { window.touches = 0; window.clicks = [];
+  addEventListener("touchstart", () => touches++, true);
+  addEventListener("click", event => clicks.push(event.pointerType || ""), true); return true; })()"""
+
+
+def taps(page, artefacts):
+    """On a phone, a tap on OK, No and Yes answers as a click does, once."""
+    page.evaluate(COUNT_TOUCHES)
+    run = Run(page)
+    for step, (number, button) in enumerate([(1, 1), (2, 2), (3, 1)], start=1):
+        run.answer(number, f"tap:{button}")
+        page.wait(f"window.clicks.length >= {step}", f"the tap on dialog {number}")
+    # Each tap answered its box alone: the next stays, unanswered.
+    box = run.expect_box(6)
+    time.sleep(0.4)
+    expect(page.evaluate(READ_BOX)["id"] == box["id"], "a tap answered two boxes")
+    touches, clicks = page.evaluate("[window.touches, window.clicks]")
+    expect(touches == 3 and len(clicks) == 3, f"{touches} touches and clicks {clicks} for 3 taps")
+
+
+# How the focused button shows its focus, and what it should look like: the page's own
+# focus colour, a solid line at least 2 pixels wide.
+READ_FOCUS = """(() => { const b = document.activeElement, s = getComputedStyle(b);
+  const probe = document.createElement("i"); probe.style.color = getComputedStyle(document.documentElement)
+    .getPropertyValue("--focus"); document.body.append(probe); const want = getComputedStyle(probe).color;
+  probe.remove();
+  return {button: b.textContent, style: s.outlineStyle, width: parseFloat(s.outlineWidth), color: s.outlineColor,
+          want: want}; })()"""
+
+
+def expect_focus_ring(page, where):
+    ring = page.evaluate(READ_FOCUS)
+    expect(ring["style"] == "solid" and ring["width"] >= 2 and ring["color"] == ring["want"],
+           f"{where}: the focused {ring['button']!r} shows {ring['style']} {ring['width']}px {ring['color']}, "
+           f"not solid {ring['want']}")
+
+
+def focus(page, artefacts):
+    """The focus shows the same, as the page draws it, on every button and after a key or a click."""
+    run = Run(page)
+    run.expect_box(1)
+    expect_focus_ring(page, "the first box")
+    page.key("Enter")
+    run.answer(2, "n")
+    run.answer(3, "Tab")
+    expect_focus_ring(page, "a box after Tab")
+    page.key("y")
+    run.play(closing("n")[:-1] + [(11, "click:1")])
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+    expect_focus_ring(page, "the end after a click")
+    page.key("Enter")  # again, to the end by keys alone
+    run = Run(page)
+    run.play(dialogs.run("opening", key_of=typed) + closing("n"))
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+    expect_focus_ring(page, "the end after a key")
+
+
+# What lies outside the page's one <main> landmark, and how many there are.
+READ_LANDMARKS = """(() => { const main = document.querySelectorAll("main");
+  const outside = [...document.querySelectorAll("body *")].filter(e => e.tagName !== "SCRIPT" && !e.closest("main"));
+  return [main.length, outside.map(e => e.tagName.toLowerCase() + (e.getAttribute("class") ? "." + e.getAttribute("class") : ""))]; })()"""
+
+
+def landmarks(page, artefacts):
+    """The heading, every box and the end screen lie in the page's <main>."""
+    run = Run(page)
+    for number, key in dialogs.run("opening", key_of=typed) + closing("n"):
+        run.expect_box(number)
+        count, outside = page.evaluate(READ_LANDMARKS)
+        expect(count == 1 and not outside, f"dialog {number}: {count} main landmarks, outside them {outside}")
+        page.key(key)
+    run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+    count, outside = page.evaluate(READ_LANDMARKS)
+    expect(count == 1 and not outside, f"the end: {count} main landmarks, outside them {outside}")
+
+
+# The colours of the open box's border, its focused button's outline and its buttons'
+# borders, against the box's and the buttons' backgrounds.
+READ_COLOURS = """(() => { const box = document.querySelector("dialog.box[open]"), b = getComputedStyle(box);
+  const buttons = [...box.querySelectorAll("button")].map(e => getComputedStyle(e));
+  const focused = getComputedStyle(document.activeElement);
+  return {forced: matchMedia("(forced-colors: active)").matches,
+          box: [b.borderTopStyle, parseFloat(b.borderTopWidth), b.borderTopColor, b.backgroundColor],
+          buttons: buttons.map(s => [s.borderTopStyle, parseFloat(s.borderTopWidth), s.borderTopColor, s.backgroundColor,
+                                     s.color]),
+          focus: [focused.outlineStyle, parseFloat(focused.outlineWidth), focused.outlineColor]}; })()"""
+
+
+def forced_colours(page, artefacts):
+    """In forced colours the box's border, its buttons and the focus stay visible."""
+    run = Run(page)
+    for number, key in dialogs.run("opening", key_of=typed):
+        run.expect_box(number)
+        seen = page.evaluate(READ_COLOURS)
+        expect(seen["forced"], "the engine is not in forced colours")
+        style, width, colour, background = seen["box"]
+        expect(style != "none" and width >= 1 and colour != background, f"dialog {number}: the box's border {seen['box']}")
+        for style, width, colour, face, text in seen["buttons"]:
+            expect(style != "none" and width >= 1 and colour not in (face, background) and text != face,
+                   f"dialog {number}: a button {seen['buttons']}")
+        style, width, colour = seen["focus"]
+        expect(style != "none" and width >= 2 and colour not in (background, seen["buttons"][0][2]),
+               f"dialog {number}: the focus {seen['focus']} against the box {background} and the buttons' border")
+        page.key(key)
+
+
+# Whether the engine asks for reduced motion, and what moves on the page.
+READ_MOTION = """(() => { const box = document.querySelector("dialog.box[open]");
+  const moving = [box, ...box.querySelectorAll("*")].filter(e => { const s = getComputedStyle(e);
+    return s.animationName !== "none" || parseFloat(s.transitionDuration) > 0; });
+  return [matchMedia("(prefers-reduced-motion: reduce)").matches, document.getAnimations().length,
+          getComputedStyle(box, "::backdrop").animationName, moving.length]; })()"""
+
+
+def reduced_motion(page, artefacts):
+    """Where the system asks for reduced motion nothing on the page moves."""
+    run = Run(page)
+    for number, key in dialogs.run("opening", key_of=typed) + [(6, "Tab")]:
+        run.expect_box(number)
+        reduced, animations, backdrop, moving = page.evaluate(READ_MOTION)
+        expect(reduced, "the engine does not ask for reduced motion")
+        expect(animations == 0 and backdrop == "none" and moving == 0,
+               f"dialog {number}: {animations} animations, the backdrop's {backdrop!r}, {moving} moving elements")
+        page.key(key)
+
+
 PHONE = {"width": 360, "height": 740}
 
 CASES = {
@@ -328,6 +486,13 @@ CASES = {
     "head": (head, {}),
     "screenshot_desktop": (screenshots, {"width": 800, "height": 600}),
     "screenshot_phone": (screenshots, PHONE),
+    "reflow": (reflow, {"width": 400, "height": 300, "scale": 2}),
+    "reflow_phone": (reflow, PHONE),
+    "taps": (taps, dict(PHONE, touch=True)),
+    "focus": (focus, {}),
+    "landmarks": (landmarks, {}),
+    "forced_colours": (forced_colours, {"forced_colors": True}),
+    "reduced_motion": (reduced_motion, {"reduced_motion": True}),
 }
 
 
