@@ -4,6 +4,8 @@ the page asked for. engine_chromium.py, engine_firefox.py and engine_webkit.py h
 the three engines behind it; ENGINES names them."""
 
 import importlib
+import json
+import shutil
 import socket
 import subprocess
 import time
@@ -138,3 +140,33 @@ def quiet(args, **options):
     """Starts a child process with its standard streams on /dev/null."""
     return subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             **options)
+
+
+class SocketEngine(Engine):
+    """An engine whose browser (`browser`, writing into `home`) takes numbered JSON
+    commands on one WebSocket (`socket`) and answers each by its number, with events
+    between; the events are kept in `events`, each with when it was received."""
+
+    next_id = 0
+
+    def fault(self, message):
+        """What went wrong, from the answer to a command; None when it went well."""
+        raise NotImplementedError
+
+    def call(self, method, **params):
+        """The result of one command; raises RuntimeError on its error. Events that come first are kept."""
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                fault = self.fault(message)
+                if fault:
+                    raise RuntimeError(f"{method}: {fault}")
+                return message.get("result", {})
+            message["received"] = time.perf_counter()
+            self.events.append(message)
+
+    def close(self):
+        end_process(self.browser)
+        shutil.rmtree(self.home, ignore_errors=True)

@@ -11,7 +11,7 @@ import urllib.request
 
 import websocket
 
-from engine import Engine, centre_of, end_process, wait_for
+from engine import SocketEngine, centre_of, wait_for
 
 # Keys as the DevTools protocol types them: key, code, key code, text.
 KEYS = {
@@ -22,7 +22,7 @@ KEYS = {
 }
 
 
-class Chromium(Engine):
+class Chromium(SocketEngine):
     """A headless Chromium showing one page, its DevTools events kept in `events`."""
 
     name = "chromium"
@@ -39,7 +39,6 @@ class Chromium(Engine):
             args.insert(1, "--no-sandbox")
         env = dict(os.environ, HOME=self.home)
         self.browser = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.next_id = 0
         self.events = []
         try:
             port = wait_for(self._port, "chromium did not start")
@@ -78,22 +77,8 @@ class Chromium(Engine):
         except FileNotFoundError:
             return None
 
-    def close(self):
-        end_process(self.browser)
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def call(self, method, **params):
-        """The result of one DevTools command; raises RuntimeError on its error. Events that come first are kept."""
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            message["received"] = time.perf_counter()
-            self.events.append(message)
+    def fault(self, message):
+        return message.get("error")
 
     def next_event(self, method):
         """Waits for the next DevTools event `method`, keeping the others."""

@@ -11,7 +11,7 @@ import tempfile
 
 import websocket
 
-from engine import Engine, centre_of, end_process, wait_for, webdriver_key_actions, webdriver_pointer_actions
+from engine import SocketEngine, centre_of, wait_for, webdriver_key_actions, webdriver_pointer_actions
 
 
 def plain(remote):
@@ -24,7 +24,7 @@ def plain(remote):
     return value if kind in ("string", "number", "boolean") else None
 
 
-class Firefox(Engine):
+class Firefox(SocketEngine):
     """A headless Firefox showing one page in a browsing context of the test's own."""
 
     name = "firefox"
@@ -45,7 +45,6 @@ class Firefox(Engine):
                                              "--profile", profile, "--remote-debugging-port=0", "about:blank"],
                                             env=dict(os.environ, HOME=self.home), stdin=subprocess.DEVNULL,
                                             stdout=output, stderr=output)
-        self.next_id = 0
         self.events = []
         try:
             address = wait_for(lambda: self._address(log), "firefox did not start")
@@ -69,21 +68,8 @@ class Firefox(Engine):
             found = re.search(r"WebDriver BiDi listening on (ws://\S+)", file.read())
         return found and found.group(1)
 
-    def close(self):
-        end_process(self.browser)
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def call(self, method, **params):
-        """The result of one BiDi command; raises RuntimeError on its error. Events that come first are kept."""
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
-                if message.get("type") == "error":
-                    raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message.get("result", {})
-            self.events.append(message)
+    def fault(self, message):
+        return message.get("type") == "error" and f"{message.get('error')}: {message.get('message')}"
 
     def _script(self, expression, user):
         result = self.call("script.evaluate", expression=expression, target={"context": self.context},
