@@ -404,7 +404,8 @@ def focus(page, artefacts):
 # What lies outside the page's one <main> landmark, and how many there are.
 READ_LANDMARKS = """(() => { const main = document.querySelectorAll("main");
   const outside = [...document.querySelectorAll("body *")].filter(e => e.tagName !== "SCRIPT" && !e.closest("main"));
-  return [main.length, outside.map(e => e.tagName.toLowerCase() + (e.getAttribute("class") ? "." + e.getAttribute("class") : ""))]; })()"""
+  const named = e => e.tagName.toLowerCase() + (e.getAttribute("class") ? "." + e.getAttribute("class") : "");
+  return [main.length, outside.map(named)]; })()"""
 
 
 def landmarks(page, artefacts):
@@ -440,7 +441,8 @@ def forced_colours(page, artefacts):
         seen = page.evaluate(READ_COLOURS)
         expect(seen["forced"], "the engine is not in forced colours")
         style, width, colour, background = seen["box"]
-        expect(style != "none" and width >= 1 and colour != background, f"dialog {number}: the box's border {seen['box']}")
+        expect(style != "none" and width >= 1 and colour != background,
+               f"dialog {number}: the box's border {seen['box']}")
         for style, width, colour, face, text in seen["buttons"]:
             expect(style != "none" and width >= 1 and colour not in (face, background) and text != face,
                    f"dialog {number}: a button {seen['buttons']}")

@@ -55,7 +55,7 @@ class WebKit(Engine):
         if forced_colors:
             raise Unsupported("WebKitGTK has no forced colours mode, and its WebDriver no way to emulate one")
         if touch:
-            raise Unsupported("WebKitWebDriver sends a touch pointer's actions as mouse events, so no touch event reaches the page")
+            raise Unsupported("WebKitWebDriver sends a touch pointer's actions as mouse events: no touch reaches the page")
         if "," in language:
             raise Unsupported("WebKitGTK takes the page's language from LC_ALL, which names one language")
         self.home = tempfile.mkdtemp(prefix="ausweg-webkit-")
@@ -77,7 +77,8 @@ class WebKit(Engine):
             self.driver = quiet(["WebKitWebDriver", f"--port={port}"], env=env)
             wait_for(self._ready, "WebKitWebDriver did not start")
             options = {"binary": MINIBROWSER[0], "args": ["--automation", "--full-screen"]}
-            answer = self._send("POST", "/session", {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": options}}})
+            wanted = {"alwaysMatch": {"webkitgtk:browserOptions": options}}
+            answer = self._send("POST", "/session", {"capabilities": wanted})
             self.session = "/session/" + answer["sessionId"]
             self.version = "WebKitGTK " + answer["capabilities"]["browserVersion"]
             # Full screen, the window is the viewport: no toolbar of the MiniBrowser's.
