@@ -61,6 +61,13 @@ void ready_for_the_focus(GtkWidget *dialog);
 // its first frame, with which the compositor maps it.
 bool may_be_on_screen(GtkWidget *dialog);
 
+// Sounds a box of the kind `icon` once, after its first frame: the sound theme's
+// sound for the kind where a sound server and libcanberra's GTK binding are there,
+// else the display's bell for an error or a warning; nothing where the user has
+// turned event sounds off. Marks the box so that GTK's sound module plays nothing
+// for it.
+void sound_when_shown(GtkWidget *dialog, Icon icon);
+
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up.
 void keep_the_bridge_out_without_a_bus();

@@ -4,7 +4,6 @@
 #include "desktop.h"
 #include "desktop_module.h"
 #include "keys.h"
-#include "marks.h"
 
 #include <gtk/gtk.h>
 
@@ -176,12 +175,6 @@ gboolean come_back(GtkWidget *dialog, GdkEventWindowState *event, gpointer)
     return FALSE;
 }
 
-// Rings the display's bell once the box is on screen, as the platform plays its sound.
-void ring_bell(GtkWidget *dialog, gpointer)
-{
-    gdk_window_beep(gtk_widget_get_window(dialog));
-}
-
 // Shows the focused button, the default, marked from the first frame on: GTK would
 // mark it only once a key has been pressed.
 void mark_focus(GtkWidget *dialog, gpointer)
@@ -273,9 +266,6 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, look.type, GTK_BUTTONS_NONE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), caption);
     add_title_bar(dialog, caption, buttons);
-    // A screen reader names the box by its caption, as the title bar shows it, not
-    // by GTK's name for its kind ("Error", "Question").
-    atk_object_set_name(gtk_widget_get_accessible(dialog), caption);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), FALSE);
@@ -287,7 +277,13 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
         gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
         gtk_widget_show(image);
         G_GNUC_END_IGNORE_DEPRECATIONS
+        // Setting the image made the box one of no kind: it is of its kind again, for
+        // the theme and the desktop's sounds, the image kept.
+        g_object_set(dialog, "message-type", look.type, nullptr);
     }
+    // A screen reader names the box by its caption, as the title bar shows it, not by
+    // GTK's name for its kind ("Error", "Question"), which setting the kind gave it.
+    atk_object_set_name(gtk_widget_get_accessible(dialog), caption);
 
     GtkWidget *first = nullptr;
     std::string copied;
@@ -310,8 +306,7 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     gtk_widget_grab_focus(first);
     g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
     g_signal_connect(dialog, "window-state-event", G_CALLBACK(come_back), nullptr);
-    if (rings_bell(icon))
-        g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);
+    sound_when_shown(dialog, icon);
     return dialog;
 }
 
