@@ -69,8 +69,13 @@ bool may_be_on_screen(GtkWidget *dialog);
 void sound_when_shown(GtkWidget *dialog, Icon icon);
 
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
-// could use, so that no bus or daemon is started for it. Called before GTK is set up.
+// could use, so that no bus or daemon is started for it. Called before GTK is set up;
+// the connection it may open to the display stays open until end_the_bus_probe().
 void keep_the_bridge_out_without_a_bus();
+
+// Closes the connection keep_the_bridge_out_without_a_bus() opened, once GTK has
+// opened its own or failed to.
+void end_the_bus_probe();
 
 } // namespace ausweg
 

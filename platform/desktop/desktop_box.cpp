@@ -319,7 +319,9 @@ __attribute__((visibility("default"))) int ausweg_desktop_open(void)
 {
     ausweg::route_messages();
     ausweg::keep_the_bridge_out_without_a_bus();
-    if (!gtk_init_check(nullptr, nullptr))
+    const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
+    ausweg::end_the_bus_probe();
+    if (!opened)
         return 0;
     ausweg::watch_display();
     return 1;
