@@ -8,7 +8,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -182,68 +181,6 @@ void mark_focus(GtkWidget *dialog, gpointer)
     gtk_window_set_focus_visible(GTK_WINDOW(dialog), TRUE);
 }
 
-// The boxes answered and still on screen, oldest first. Each stays until a later box
-// has the keyboard focus, so that a key typed between two boxes never reaches another
-// window: GTK hands the keys it gets to the box being shown, which holds the modal
-// grab. Keys typed ahead can answer a box before the window manager has given it the
-// focus, which it may still do: so a box goes only when a later one has the focus.
-std::vector<GtkWidget *> answered_boxes;
-
-// As many answered boxes as stay on screen where no box ever gets the focus (a display
-// without a window manager): plenty for the keys of a burst to find a later box, and
-// more than a window manager falls behind a burst (eight and more on a busy machine).
-constexpr size_t most_answered_boxes = 32;
-
-// Forgets a box that has gone, by whatever means.
-void forget_box(GtkWidget *box, gpointer)
-{
-    answered_boxes.erase(std::remove(answered_boxes.begin(), answered_boxes.end(), box), answered_boxes.end());
-}
-
-// Takes the oldest `count` answered boxes off the screen.
-void drop_oldest_boxes(size_t count)
-{
-    const auto end = answered_boxes.begin() + static_cast<std::ptrdiff_t>(std::min(count, answered_boxes.size()));
-    const std::vector<GtkWidget *> dropped(answered_boxes.begin(), end);
-    for (GtkWidget *box : dropped)
-        gtk_widget_destroy(box); // forget_box takes it off the list
-}
-
-// Takes the oldest answered box that does not have the keyboard focus off the screen:
-// the keys typed meanwhile would go nowhere until the window manager focused another.
-void drop_oldest_unfocused_box()
-{
-    const auto unfocused = std::find_if(answered_boxes.begin(), answered_boxes.end(),
-                                        [](GtkWidget *box) { return !gtk_window_is_active(GTK_WINDOW(box)); });
-    if (unfocused != answered_boxes.end())
-        gtk_widget_destroy(*unfocused); // forget_box takes it off the list
-}
-
-// Keeps an answered box on screen, after the others. A box answered before it came on
-// screen goes at once: it would come on screen later, maybe after a later box, take
-// the focus from it, and then go when the later box's focus-in is handled, with the
-// focus still on it and the keys typed meanwhile sent to a window that is gone.
-void keep_answered(GtkWidget *dialog)
-{
-    if (!may_be_on_screen(dialog)) {
-        gtk_widget_destroy(dialog);
-        return;
-    }
-    if (answered_boxes.size() >= most_answered_boxes)
-        drop_oldest_unfocused_box();
-    answered_boxes.push_back(dialog);
-    g_signal_connect(dialog, "destroy", G_CALLBACK(forget_box), nullptr);
-}
-
-// A box has the focus, so every key from now on comes to it or to a later box: the
-// boxes before it can go.
-gboolean hand_over(GtkWidget *dialog, GdkEvent *, gpointer)
-{
-    const auto at = std::find(answered_boxes.begin(), answered_boxes.end(), dialog);
-    drop_oldest_boxes(static_cast<size_t>(at - answered_boxes.begin()));
-    return FALSE;
-}
-
 // Under Wayland GTK draws the title bar itself, and a message dialog's has no
 // buttons: this one is titled with the caption and has the platform's close button
 // on an OK box only, and never minimise or maximise.
@@ -315,26 +252,13 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
 
 extern "C" {
 
-__attribute__((visibility("default"))) int ausweg_desktop_open(void)
-{
-    ausweg::route_messages();
-    ausweg::keep_the_bridge_out_without_a_bus();
-    const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
-    ausweg::end_the_bus_probe();
-    if (!opened)
-        return 0;
-    ausweg::watch_display();
-    return 1;
-}
-
 __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text, const char *caption, int buttons,
                                                                int icon)
 {
     using namespace ausweg;
     const auto box_buttons = static_cast<Buttons>(buttons);
     GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
-    g_signal_connect(dialog, "focus-in-event", G_CALLBACK(hand_over), nullptr);
-    ready_for_the_focus(dialog);
+    take_over_when_focused(dialog);
     // Cleared by GTK if the dialog goes away by other means, such as a lost display.
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
     std::optional<int> result;
