@@ -48,7 +48,8 @@ bool kept_from_stderr(std::string_view domain, std::string_view message);
 void take_over_when_focused(GtkWidget *dialog);
 
 // Keeps an answered box on screen until a later box has the keyboard focus, so that
-// a key typed between two boxes never reaches another window.
+// a key typed between two boxes never reaches another window; where none gets it, at
+// most one answered box stays once no answer has come for a moment.
 void keep_answered(GtkWidget *dialog);
 
 // Sounds a box of the kind `icon` once, after its first frame: the sound theme's

@@ -91,10 +91,19 @@ void ready_for_the_focus(GtkWidget *dialog)
 // focus, which it may still do: so a box goes only when a later one has the focus.
 std::vector<GtkWidget *> answered_boxes;
 
-// As many answered boxes as stay on screen where no box ever gets the focus (a display
-// without a window manager): plenty for the keys of a burst to find a later box, and
-// more than a window manager falls behind a burst (eight and more on a busy machine).
+// As many answered boxes as stay on screen while keys come: plenty for the keys of a
+// burst to find a later box, and more than a window manager falls behind a burst
+// (eight and more on a busy machine).
 constexpr size_t most_answered_boxes = 32;
+
+// How long after the last answer the answered boxes but one go, where no later box has
+// got the keyboard focus by then: no window manager hands it on (a bare X server), or
+// no keyboard is there to have it (a Wayland seat with a touch screen alone). Far
+// longer than a window manager takes to focus a new box, even on a busy machine.
+constexpr guint quiet_ms = 1000;
+
+// The timer that thins the answered boxes out once no answer has come for quiet_ms.
+guint quiet_timer = 0;
 
 // Forgets a box that has gone, by whatever means.
 void forget_box(GtkWidget *box, gpointer)
@@ -109,6 +118,24 @@ void drop_oldest_boxes(size_t count)
     const std::vector<GtkWidget *> dropped(answered_boxes.begin(), end);
     for (GtkWidget *box : dropped)
         gtk_widget_destroy(box); // forget_box takes it off the list
+}
+
+// Leaves one answered box on screen: the one that has the keyboard focus, through
+// which the keys still reach the box being shown, or else the newest.
+gboolean thin_out(gpointer)
+{
+    quiet_timer = 0;
+    if (answered_boxes.empty())
+        return G_SOURCE_REMOVE;
+    const auto focused = std::find_if(answered_boxes.begin(), answered_boxes.end(),
+                                      [](GtkWidget *box) { return gtk_window_is_active(GTK_WINDOW(box)); });
+    GtkWidget *kept = focused != answered_boxes.end() ? *focused : answered_boxes.back();
+    const std::vector<GtkWidget *> dropped = answered_boxes;
+    for (GtkWidget *box : dropped) {
+        if (box != kept)
+            gtk_widget_destroy(box); // forget_box takes it off the list
+    }
+    return G_SOURCE_REMOVE;
 }
 
 // Takes the oldest answered box that does not have the keyboard focus off the screen:
@@ -141,7 +168,8 @@ void take_over_when_focused(GtkWidget *dialog)
 // Keeps an answered box on screen, after the others. A box answered before it came on
 // screen goes at once: it would come on screen later, maybe after a later box, take
 // the focus from it, and then go when the later box's focus-in is handled, with the
-// focus still on it and the keys typed meanwhile sent to a window that is gone.
+// focus still on it and the keys typed meanwhile sent to a window that is gone. Once
+// no answer has come for a moment, all answered boxes but one go (thin_out).
 void keep_answered(GtkWidget *dialog)
 {
     if (!may_be_on_screen(dialog)) {
@@ -152,6 +180,9 @@ void keep_answered(GtkWidget *dialog)
         drop_oldest_unfocused_box();
     answered_boxes.push_back(dialog);
     g_signal_connect(dialog, "destroy", G_CALLBACK(forget_box), nullptr);
+    if (quiet_timer != 0)
+        g_source_remove(quiet_timer);
+    quiet_timer = g_timeout_add(quiet_ms, thin_out, nullptr);
 }
 
 } // namespace ausweg
