@@ -7,6 +7,7 @@
 #include "exit_status.h"
 #include "process.h"
 #include "pty_session.h"
+#include "wayland_display.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,37 @@ TEST(PileUp, ABareXServerShowsAtMostOneAnsweredBoxBehindTheBoxShown)
             EXPECT_LE(display.all_windows().size(), 2U) << "answered boxes piled up behind box " << answered.size() + 1;
         }
         display.type(step.keys);
+        answered.push_back(id);
+    }
+    expect_exit(session, 1, 10s);
+    EXPECT_EQ(session.error_output(), "");
+}
+
+TEST(PileUp, ASeatWithoutAKeyboardShowsAtMostOneAnsweredBoxBehindTheBoxShown)
+{
+    if (!have_wayland_tools())
+        GTEST_SKIP() << "needs sway, wtype and grim (Debian: sway, wtype, grim)";
+    const WaylandDisplay compositor(false);
+    ASSERT_TRUE(compositor.running()) << "sway did not start";
+    SessionOptions options;
+    options.terminal = false;
+    options.env = compositor.env();
+    options.env.emplace_back("LANG=C.UTF-8");
+    PtySession session(options);
+
+    // Each typing is a keyboard of its own, there only while it types: the box shown
+    // gets the focus with it, and the boxes before it go then or after the quiet.
+    const std::vector<Step> steps = shortest_run();
+    std::vector<std::string> answered;
+    for (const Step &step : steps) {
+        const std::string id = compositor.wait_window(step.caption, answered);
+        ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
+                                 << " boxes";
+        if (answered.size() == boxes_before_looking) {
+            std::this_thread::sleep_for(quiet);
+            EXPECT_LE(compositor.windows().size(), 2U) << "answered boxes piled up behind box " << answered.size() + 1;
+        }
+        compositor.press(step.keys);
         answered.push_back(id);
     }
     expect_exit(session, 1, 10s);
