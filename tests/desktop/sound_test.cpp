@@ -105,8 +105,8 @@ class Sound : public ::testing::TestWithParam<Setting> {
     {
         const std::string folder = std::string(home_) + "/config/gtk-3.0";
         (void)run_program({"mkdir", "-p", folder}, {});
-        (void)run_program({"sh", "-c", "printf '[Settings]\\ngtk-enable-event-sounds=0\\n' > " + folder + "/settings.ini"},
-                          {});
+        (void)run_program(
+            {"sh", "-c", "printf '[Settings]\\ngtk-enable-event-sounds=0\\n' > " + folder + "/settings.ini"}, {});
     }
 
     SessionOptions options(const Setting &setting) const
@@ -118,7 +118,7 @@ class Sound : public ::testing::TestWithParam<Setting> {
                        std::string("HOME=") + home_,
                        std::string("XDG_CONFIG_HOME=") + home_ + "/config",
                        "XDG_RUNTIME_DIR=" + runtime_,
-                       "LD_LIBRARY_PATH=" CANBERRA_DOUBLE_DIR,
+                       std::string("LD_LIBRARY_PATH=") + CANBERRA_DOUBLE_DIR,
                        "CANBERRA_DOUBLE_LOG=" + log_};
         if (setting.pulse_server)
             options.env.emplace_back("PULSE_SERVER=unix:" + runtime_ + "/pulse/native");
