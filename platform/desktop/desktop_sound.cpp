@@ -5,6 +5,7 @@
 
 #include "desktop.h"
 #include "environment.h"
+#include "marks.h"
 
 #include <gtk/gtk.h>
 
@@ -25,22 +26,11 @@ namespace {
 // the sound was played.
 using PlayFunction = int (*)(GtkWidget *widget, uint32_t id, ...);
 
-// The freedesktop sound name of a box's kind; null for a box without a kind.
-const char *sound_name(Icon icon)
+// The freedesktop sound name of a box's kind ("dialog-error"…); empty for a box
+// without a kind.
+std::string sound_name(Icon icon)
 {
-    switch (icon) {
-    case Icon::Error:
-        return "dialog-error";
-    case Icon::Question:
-        return "dialog-question";
-    case Icon::Warning:
-        return "dialog-warning";
-    case Icon::Information:
-        return "dialog-information";
-    case Icon::None:
-        break;
-    }
-    return nullptr;
+    return icon == Icon::None ? std::string() : std::string("dialog-") + icon_name(icon);
 }
 
 // True for the kinds that ring the bell where no sound of theirs can be played: an
@@ -110,8 +100,8 @@ gboolean sound(gpointer data)
         return G_SOURCE_REMOVE;
     }
     const PlayFunction play = play_function();
-    const bool played =
-        play != nullptr && play(dialog, 0, "event.id", sound_name(icon), static_cast<const char *>(nullptr)) == 0;
+    const bool played = play != nullptr &&
+                        play(dialog, 0, "event.id", sound_name(icon).c_str(), static_cast<const char *>(nullptr)) == 0;
     if (!played && rings_without_a_sound(icon))
         gdk_window_beep(gtk_widget_get_window(dialog));
     g_object_unref(dialog);
@@ -133,7 +123,7 @@ void sound_when_shown(GtkWidget *dialog, Icon icon)
 {
     // GTK's sound module, which many desktops load, plays nothing of its own for it.
     g_object_set_data(G_OBJECT(dialog), "gnome_disable_sound_events", GINT_TO_POINTER(1));
-    if (sound_name(icon) == nullptr || !event_sounds_enabled(dialog))
+    if (icon == Icon::None || !event_sounds_enabled(dialog))
         return;
     g_object_set_data(G_OBJECT(dialog), "sound", GINT_TO_POINTER(static_cast<int>(icon)));
     g_signal_connect_after(dialog, "draw", G_CALLBACK(sound_after_the_frame), nullptr);

@@ -5,16 +5,11 @@
 
 #include "process.h"
 #include "pty_session.h"
+#include "x_display.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <csignal>
-#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -22,52 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// An Xvfb that resets when its last client leaves and writes every connection and
-// disconnection to `log`, stopped with the object.
-class ResettingServer {
-  public:
-    explicit ResettingServer(const std::string &log)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            quiet_stdio();
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (out >= 0)
-                dup2(out, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-audit", "4",
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd entry{fds[0], POLLIN, 0};
-        char ch = 0;
-        while (poll(&entry, 1, 10000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
-            name_ += ch;
-        close(fds[0]);
-    }
-    ~ResettingServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    ResettingServer(const ResettingServer &) = delete;
-    ResettingServer &operator=(const ResettingServer &) = delete;
-
-    // DISPLAY=:N, empty when the server did not start.
-    std::string env() const { return name_.empty() ? "" : "DISPLAY=:" + name_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // The connections made to the server, and whether it was ever left without a client
 // after the first, from its audit log.
@@ -101,8 +50,8 @@ TEST(DesktopStart, TheProgramNeverLeavesTheServerWithoutAClientBeforeItsFirstBox
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string log = std::string(folder) + "/xvfb.log";
     {
-        const ResettingServer server(log);
-        ASSERT_FALSE(server.env().empty()) << "Xvfb did not start";
+        const XDisplay server(log);
+        ASSERT_TRUE(server.running()) << "Xvfb did not start";
         SessionOptions options;
         options.terminal = false;
         options.env = {server.env(), "LANG=C.UTF-8", std::string("HOME=") + folder};

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -24,6 +25,35 @@ constexpr auto quiet = 1500ms;
 
 // The boxes answered in a row before looking at what is left of them.
 constexpr size_t boxes_before_looking = 6;
+
+// What a test shows the program on: where the next box is, how many windows are up,
+// and how a box is answered.
+struct Desk {
+    std::function<std::string(const std::string &caption, const std::vector<std::string> &known)> wait_window;
+    std::function<size_t()> windows;
+    std::function<void(const std::string &id, const std::vector<std::string> &keys)> answer;
+};
+
+// Plays the shortest run box by box, each answered once it is up; after a few boxes
+// and a moment of quiet, at most one answered box is left behind the box shown. The
+// run ends as usual.
+void expect_no_pile_up(const Desk &desk, PtySession &session)
+{
+    std::vector<std::string> answered;
+    for (const Step &step : shortest_run()) {
+        const std::string id = desk.wait_window(step.caption, answered);
+        ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
+                                 << " boxes";
+        if (answered.size() == boxes_before_looking) {
+            std::this_thread::sleep_for(quiet);
+            EXPECT_LE(desk.windows(), 2U) << "answered boxes piled up behind box " << answered.size() + 1;
+        }
+        desk.answer(id, step.keys);
+        answered.push_back(id);
+    }
+    expect_exit(session, 1, 10s);
+    EXPECT_EQ(session.error_output(), "");
+}
 
 TEST(PileUp, ABareXServerShowsAtMostOneAnsweredBoxBehindTheBoxShown)
 {
@@ -38,23 +68,18 @@ TEST(PileUp, ABareXServerShowsAtMostOneAnsweredBoxBehindTheBoxShown)
 
     // The person gives the first box the focus, once, as nothing else does here; every
     // key after that goes to it, and from there to the box being shown.
-    const std::vector<Step> steps = shortest_run();
-    std::vector<std::string> answered;
-    for (const Step &step : steps) {
-        const std::string id = display.wait_window(step.caption, answered);
-        ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
-                                 << " boxes";
-        if (answered.empty())
-            display.focus(id);
-        if (answered.size() == boxes_before_looking) {
-            std::this_thread::sleep_for(quiet);
-            EXPECT_LE(display.all_windows().size(), 2U) << "answered boxes piled up behind box " << answered.size() + 1;
-        }
-        display.type(step.keys);
-        answered.push_back(id);
-    }
-    expect_exit(session, 1, 10s);
-    EXPECT_EQ(session.error_output(), "");
+    bool first = true;
+    expect_no_pile_up({[&](const std::string &caption, const std::vector<std::string> &known) {
+                           return display.wait_window(caption, known);
+                       },
+                       [&] { return display.all_windows().size(); },
+                       [&](const std::string &id, const std::vector<std::string> &keys) {
+                           if (first)
+                               display.focus(id);
+                           first = false;
+                           display.type(keys);
+                       }},
+                      session);
 }
 
 TEST(PileUp, ASeatWithoutAKeyboardShowsAtMostOneAnsweredBoxBehindTheBoxShown)
@@ -71,21 +96,12 @@ TEST(PileUp, ASeatWithoutAKeyboardShowsAtMostOneAnsweredBoxBehindTheBoxShown)
 
     // Each typing is a keyboard of its own, there only while it types: the box shown
     // gets the focus with it, and the boxes before it go then or after the quiet.
-    const std::vector<Step> steps = shortest_run();
-    std::vector<std::string> answered;
-    for (const Step &step : steps) {
-        const std::string id = compositor.wait_window(step.caption, answered);
-        ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
-                                 << " boxes";
-        if (answered.size() == boxes_before_looking) {
-            std::this_thread::sleep_for(quiet);
-            EXPECT_LE(compositor.windows().size(), 2U) << "answered boxes piled up behind box " << answered.size() + 1;
-        }
-        compositor.press(step.keys);
-        answered.push_back(id);
-    }
-    expect_exit(session, 1, 10s);
-    EXPECT_EQ(session.error_output(), "");
+    expect_no_pile_up({[&](const std::string &caption, const std::vector<std::string> &known) {
+                           return compositor.wait_window(caption, known);
+                       },
+                       [&] { return compositor.windows().size(); },
+                       [&](const std::string &, const std::vector<std::string> &keys) { compositor.press(keys); }},
+                      session);
 }
 
 } // namespace
