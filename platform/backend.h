@@ -19,6 +19,10 @@ extern const Backend desktop_backend;
 extern const Backend terminal_backend;
 extern const Backend plain_backend;
 
+// Why the desktop back end could not open the display the environment names, such as
+// "cannot open display :5"; null when it did not get as far as trying.
+const char *desktop_failure();
+
 } // namespace ausweg
 
 #endif

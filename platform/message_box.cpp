@@ -19,14 +19,20 @@ const Backend *const backends[] = {
 };
 
 // The first back end that can show boxes in this process, or null after saying once
-// on stderr that none can.
+// on stderr that none can, and why: the display that could not be opened, where one is
+// named.
 const Backend *choose_backend()
 {
     for (const Backend *backend : backends) {
         if (backend->open())
             return backend;
     }
-    (void)std::fputs("ausweg: cannot show a message box: no terminal or display\n", stderr);
+    const char *why = "no terminal or display";
+#ifdef AUSWEG_DESKTOP
+    if (const char *failure = desktop_failure())
+        why = failure;
+#endif
+    (void)std::fprintf(stderr, "ausweg: cannot show a message box: %s\n", why);
     return nullptr;
 }
 

@@ -43,27 +43,30 @@ void route_messages();
 // the program handles or that the user cannot act on; it does not reach stderr.
 bool kept_from_stderr(std::string_view domain, std::string_view message);
 
-// Readies a box not yet shown to take the keyboard focus from the box before it, on
-// X11. It gets the display's newest time as the time of the user's last action in it:
-// the keys typed ahead went to the box before it, and a window manager that prevents
-// focus stealing gives the focus only to the window acted in last. And it leaves the
-// focus to the window manager (no WM_TAKE_FOCUS), the box taking input: GDK answers
-// that offer by setting the focus with the offer's time, but the program handles no
-// events between two boxes, so the answer can come after the window manager has
-// focused a later box at that same time, take the focus back to an answered box, which
-// then goes, and the keys typed meanwhile with it.
-// Under Wayland it also starts noting when the box first draws a frame, for
-// may_be_on_screen().
-void ready_for_the_focus(GtkWidget *dialog);
+// Readies a box not yet shown to take the keyboard focus from the box before it, and
+// to let the answered boxes go once it has the focus.
+void take_over_when_focused(GtkWidget *dialog);
 
-// Whether the display may have put the box on screen, where it can get the keyboard
-// focus: under X11 from the moment it is mapped, under Wayland only once it has drawn
-// its first frame, with which the compositor maps it.
-bool may_be_on_screen(GtkWidget *dialog);
+// Keeps an answered box on screen until a later box has the keyboard focus, so that
+// a key typed between two boxes never reaches another window; where none gets it, at
+// most one answered box stays once no answer has come for a moment.
+void keep_answered(GtkWidget *dialog);
+
+// Sounds a box of the kind `icon` once, after its first frame: the sound theme's
+// sound for the kind where a sound server and libcanberra's GTK binding are there,
+// else the display's bell for an error or a warning; nothing where the user has
+// turned event sounds off. Marks the box so that GTK's sound module plays nothing
+// for it.
+void sound_when_shown(GtkWidget *dialog, Icon icon);
 
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
-// could use, so that no bus or daemon is started for it. Called before GTK is set up.
+// could use, so that no bus or daemon is started for it. Called before GTK is set up;
+// the connection it may open to the display stays open until end_the_bus_probe().
 void keep_the_bridge_out_without_a_bus();
+
+// Closes the connection keep_the_bridge_out_without_a_bus() opened, once GTK has
+// opened its own or failed to.
+void end_the_bus_probe();
 
 } // namespace ausweg
 

@@ -4,12 +4,10 @@
 #include "desktop.h"
 #include "desktop_module.h"
 #include "keys.h"
-#include "marks.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -176,79 +174,11 @@ gboolean come_back(GtkWidget *dialog, GdkEventWindowState *event, gpointer)
     return FALSE;
 }
 
-// Rings the display's bell once the box is on screen, as the platform plays its sound.
-void ring_bell(GtkWidget *dialog, gpointer)
-{
-    gdk_window_beep(gtk_widget_get_window(dialog));
-}
-
 // Shows the focused button, the default, marked from the first frame on: GTK would
 // mark it only once a key has been pressed.
 void mark_focus(GtkWidget *dialog, gpointer)
 {
     gtk_window_set_focus_visible(GTK_WINDOW(dialog), TRUE);
-}
-
-// The boxes answered and still on screen, oldest first. Each stays until a later box
-// has the keyboard focus, so that a key typed between two boxes never reaches another
-// window: GTK hands the keys it gets to the box being shown, which holds the modal
-// grab. Keys typed ahead can answer a box before the window manager has given it the
-// focus, which it may still do: so a box goes only when a later one has the focus.
-std::vector<GtkWidget *> answered_boxes;
-
-// As many answered boxes as stay on screen where no box ever gets the focus (a display
-// without a window manager): plenty for the keys of a burst to find a later box, and
-// more than a window manager falls behind a burst (eight and more on a busy machine).
-constexpr size_t most_answered_boxes = 32;
-
-// Forgets a box that has gone, by whatever means.
-void forget_box(GtkWidget *box, gpointer)
-{
-    answered_boxes.erase(std::remove(answered_boxes.begin(), answered_boxes.end(), box), answered_boxes.end());
-}
-
-// Takes the oldest `count` answered boxes off the screen.
-void drop_oldest_boxes(size_t count)
-{
-    const auto end = answered_boxes.begin() + static_cast<std::ptrdiff_t>(std::min(count, answered_boxes.size()));
-    const std::vector<GtkWidget *> dropped(answered_boxes.begin(), end);
-    for (GtkWidget *box : dropped)
-        gtk_widget_destroy(box); // forget_box takes it off the list
-}
-
-// Takes the oldest answered box that does not have the keyboard focus off the screen:
-// the keys typed meanwhile would go nowhere until the window manager focused another.
-void drop_oldest_unfocused_box()
-{
-    const auto unfocused = std::find_if(answered_boxes.begin(), answered_boxes.end(),
-                                        [](GtkWidget *box) { return !gtk_window_is_active(GTK_WINDOW(box)); });
-    if (unfocused != answered_boxes.end())
-        gtk_widget_destroy(*unfocused); // forget_box takes it off the list
-}
-
-// Keeps an answered box on screen, after the others. A box answered before it came on
-// screen goes at once: it would come on screen later, maybe after a later box, take
-// the focus from it, and then go when the later box's focus-in is handled, with the
-// focus still on it and the keys typed meanwhile sent to a window that is gone.
-void keep_answered(GtkWidget *dialog)
-{
-    if (!may_be_on_screen(dialog)) {
-        gtk_widget_destroy(dialog);
-        return;
-    }
-    if (answered_boxes.size() >= most_answered_boxes)
-        drop_oldest_unfocused_box();
-    answered_boxes.push_back(dialog);
-    g_signal_connect(dialog, "destroy", G_CALLBACK(forget_box), nullptr);
-}
-
-// A box has the focus, so every key from now on comes to it or to a later box: the
-// boxes before it can go.
-gboolean hand_over(GtkWidget *dialog, GdkEvent *, gpointer)
-{
-    const auto at = std::find(answered_boxes.begin(), answered_boxes.end(), dialog);
-    drop_oldest_boxes(static_cast<size_t>(at - answered_boxes.begin()));
-    return FALSE;
 }
 
 // Under Wayland GTK draws the title bar itself, and a message dialog's has no
@@ -273,9 +203,6 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, look.type, GTK_BUTTONS_NONE, "%s", text);
     gtk_window_set_title(GTK_WINDOW(dialog), caption);
     add_title_bar(dialog, caption, buttons);
-    // A screen reader names the box by its caption, as the title bar shows it, not
-    // by GTK's name for its kind ("Error", "Question").
-    atk_object_set_name(gtk_widget_get_accessible(dialog), caption);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), FALSE);
@@ -287,7 +214,13 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
         gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
         gtk_widget_show(image);
         G_GNUC_END_IGNORE_DEPRECATIONS
+        // Setting the image made the box one of no kind: it is of its kind again, for
+        // the theme and the desktop's sounds, the image kept.
+        g_object_set(dialog, "message-type", look.type, nullptr);
     }
+    // A screen reader names the box by its caption, as the title bar shows it, not by
+    // GTK's name for its kind ("Error", "Question"), which setting the kind gave it.
+    atk_object_set_name(gtk_widget_get_accessible(dialog), caption);
 
     GtkWidget *first = nullptr;
     std::string copied;
@@ -310,8 +243,7 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
     gtk_widget_grab_focus(first);
     g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
     g_signal_connect(dialog, "window-state-event", G_CALLBACK(come_back), nullptr);
-    if (rings_bell(icon))
-        g_signal_connect(dialog, "map", G_CALLBACK(ring_bell), nullptr);
+    sound_when_shown(dialog, icon);
     return dialog;
 }
 
@@ -320,24 +252,13 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
 
 extern "C" {
 
-__attribute__((visibility("default"))) int ausweg_desktop_open(void)
-{
-    ausweg::route_messages();
-    ausweg::keep_the_bridge_out_without_a_bus();
-    if (!gtk_init_check(nullptr, nullptr))
-        return 0;
-    ausweg::watch_display();
-    return 1;
-}
-
 __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text, const char *caption, int buttons,
                                                                int icon)
 {
     using namespace ausweg;
     const auto box_buttons = static_cast<Buttons>(buttons);
     GtkWidget *dialog = build(text, caption, box_buttons, static_cast<Icon>(icon));
-    g_signal_connect(dialog, "focus-in-event", G_CALLBACK(hand_over), nullptr);
-    ready_for_the_focus(dialog);
+    take_over_when_focused(dialog);
     // Cleared by GTK if the dialog goes away by other means, such as a lost display.
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
     std::optional<int> result;

@@ -31,8 +31,34 @@ bool has_session_bus()
     return runtime != nullptr && stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// An accessibility bus named by the environment, or by the X display's root window,
-// where the accessibility services of a desktop announce it.
+#ifdef GDK_WINDOWING_X11
+// The connection the display was asked through, kept open until GTK has its own: an X
+// server that resets when its last client leaves (as Xvfb and Xephyr do by default)
+// would otherwise reset between the two and drop GTK's connection meanwhile.
+Display *probe = nullptr;
+
+// Whether the root window of the display names an accessibility bus, where the
+// accessibility services of a desktop announce it.
+bool root_names_a_bus(Display *display)
+{
+    const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
+    if (property == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char *value = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &left, &value) != Success ||
+        value == nullptr)
+        return false;
+    XFree(value);
+    return count > 0;
+}
+#endif
+
+// An accessibility bus named by the environment, or by the X display's root window.
 bool has_accessibility_bus()
 {
     if (environment("AT_SPI_BUS_ADDRESS") != nullptr)
@@ -40,26 +66,8 @@ bool has_accessibility_bus()
 #ifdef GDK_WINDOWING_X11
     if (environment("DISPLAY") == nullptr)
         return false;
-    Display *display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    bool named = false;
-    const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
-    if (property != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long left = 0;
-        unsigned char *value = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, AnyPropertyType, &type,
-                               &format, &count, &left, &value) == Success &&
-            value != nullptr) {
-            named = count > 0;
-            XFree(value);
-        }
-    }
-    XCloseDisplay(display);
-    return named;
+    probe = XOpenDisplay(nullptr);
+    return probe != nullptr && root_names_a_bus(probe);
 #else
     return false;
 #endif
@@ -72,6 +80,15 @@ void keep_the_bridge_out_without_a_bus()
     // NO_AT_BRIDGE is the switch at-spi's bridge offers to stay out.
     if (!has_session_bus() && !has_accessibility_bus())
         (void)setenv("NO_AT_BRIDGE", "1", 1);
+}
+
+void end_the_bus_probe()
+{
+#ifdef GDK_WINDOWING_X11
+    if (probe != nullptr)
+        XCloseDisplay(probe);
+    probe = nullptr;
+#endif
 }
 
 } // namespace ausweg

@@ -1,7 +1,8 @@
-// The desktop back end's display: which kind it is, and what the back end does when it
-// goes away under a box.
+// The desktop back end's display: opening it, which kind it is, and what the back end
+// does when it goes away under a box.
 
 #include "desktop.h"
+#include "desktop_module.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
@@ -60,3 +61,18 @@ void watch_display()
 }
 
 } // namespace ausweg
+
+extern "C" {
+
+__attribute__((visibility("default"))) int ausweg_desktop_open(void)
+{
+    ausweg::route_messages();
+    ausweg::keep_the_bridge_out_without_a_bus();
+    const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
+    ausweg::end_the_bus_probe();
+    if (!opened)
+        return 0;
+    ausweg::watch_display();
+    return 1;
+}
+}

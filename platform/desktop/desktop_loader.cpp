@@ -20,9 +20,23 @@ using ShowFunction = decltype(&ausweg_desktop_show);
 
 ShowFunction show_function = nullptr;
 
+// Why the displays the environment names could not be opened; empty until then.
+std::string open_failure;
+
 bool has_display()
 {
     return environment("DISPLAY") != nullptr || environment("WAYLAND_DISPLAY") != nullptr;
+}
+
+// The displays the environment names, as GTK tries them: the Wayland one first.
+std::string display_names()
+{
+    std::string names;
+    for (const char *variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (const char *name = environment(variable))
+            names.append(names.empty() ? "" : " or ").append(name);
+    }
+    return names;
 }
 
 // The folder of this program's executable, with its trailing slash; empty if unknown.
@@ -82,6 +96,7 @@ bool open_desktop()
     if (open() == 0) {
         // GTK stays loaded: a module that has set up GLib cannot be unloaded safely.
         show_function = nullptr;
+        open_failure = "cannot open display " + display_names();
         return false;
     }
     return true;
@@ -96,5 +111,10 @@ int show_desktop(const Box &box)
 } // namespace
 
 const Backend desktop_backend{open_desktop, show_desktop};
+
+const char *desktop_failure()
+{
+    return open_failure.empty() ? nullptr : open_failure.c_str();
+}
 
 } // namespace ausweg

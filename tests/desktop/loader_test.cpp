@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,35 @@ TEST(DesktopLoader, NamesTheModuleItCannotLoadThenFallsBack)
         EXPECT_NE(lines.substr(first.size(), end - first.size()).find(c.reason), std::string::npos) << lines;
         EXPECT_EQ(lines.substr(end + 1), "ausweg: cannot show a message box: no terminal or display\n");
     }
+}
+
+TEST(DesktopLoader, SaysWhichDisplayItCouldNotOpenWhereNoTerminalIsEither)
+{
+    const struct {
+        std::vector<std::string> env;
+        const char *line;
+    } cases[] = {
+        {{"DISPLAY=:99999"}, "ausweg: cannot show a message box: cannot open display :99999\n"},
+        {{"WAYLAND_DISPLAY=ausweg-none"}, "ausweg: cannot show a message box: cannot open display ausweg-none\n"},
+        {{"WAYLAND_DISPLAY=ausweg-none", "DISPLAY=:99999"},
+         "ausweg: cannot show a message box: cannot open display ausweg-none or :99999\n"},
+    };
+    char runtime[] = "/tmp/ausweg-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        SessionOptions options;
+        options.terminal = false;
+        options.env = c.env;
+        options.env.insert(options.env.end(), {"LANG=C.UTF-8", std::string("XDG_RUNTIME_DIR=") + runtime});
+        PtySession session(options);
+        const std::optional<int> status = session.wait_exit(5s);
+        ASSERT_TRUE(status) << "the program did not end";
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_EQ(session.error_output(), c.line);
+    }
+    fs::remove_all(runtime);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ bool have_wayland_tools()
     return true;
 }
 
-WaylandDisplay::WaylandDisplay()
+WaylandDisplay::WaylandDisplay(bool keyboard)
 {
     if (!have_wayland_tools())
         return;
@@ -99,7 +99,8 @@ WaylandDisplay::WaylandDisplay()
         kill_compositor(SIGKILL);
         return;
     }
-    attach_keyboard();
+    if (keyboard)
+        attach_keyboard();
 }
 
 void WaylandDisplay::attach_keyboard()

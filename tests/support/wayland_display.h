@@ -14,9 +14,11 @@ bool have_wayland_tools();
 
 // A sway compositor on an output of its own, started by the constructor and stopped
 // by the destructor. As root it runs as nobody, since sway refuses to run as root.
+// Its seat has a keyboard throughout, as on every desktop, unless `keyboard` is false:
+// then only while press() types, each time a new one.
 class WaylandDisplay {
   public:
-    WaylandDisplay();
+    explicit WaylandDisplay(bool keyboard = true);
     ~WaylandDisplay();
     WaylandDisplay(const WaylandDisplay &) = delete;
     WaylandDisplay &operator=(const WaylandDisplay &) = delete;

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-XDisplay::XDisplay()
+XDisplay::XDisplay(const std::string &audit_log)
 {
     if (!have_program("Xvfb"))
         return;
@@ -25,6 +25,11 @@ XDisplay::XDisplay()
         close(fds[0]);
         quiet_stdio();
         const std::string fd = std::to_string(fds[1]);
+        if (!audit_log.empty()) {
+            dup2(open(audit_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   "-audit", "4", static_cast<char *>(nullptr));
+        }
         // -noreset: by default the server resets whenever its last client leaves, and
         // drops whoever connects meanwhile; each xdotool call is such a client.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",

@@ -9,10 +9,11 @@
 #include <vector>
 
 // An Xvfb server on a free display, started by the constructor and stopped by the
-// destructor.
+// destructor. Given `audit_log`, it is one that resets whenever its last client leaves,
+// as Xvfb does by default, and writes each connection and disconnection to that file.
 class XDisplay {
   public:
-    XDisplay();
+    explicit XDisplay(const std::string &audit_log = {});
     ~XDisplay();
     XDisplay(const XDisplay &) = delete;
     XDisplay &operator=(const XDisplay &) = delete;
