@@ -6,6 +6,8 @@ if(CPACK_GENERATOR STREQUAL "DEB" OR CPACK_GENERATOR STREQUAL "RPM")
   set(CPACK_COMPONENTS_ALL Unspecified)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 else()
+  # The archive has no debug package beside it: its binaries are stripped.
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_COMPONENTS_ALL Unspecified licence)

@@ -21,3 +21,9 @@ endif()
 # build host unless told one. (Added to the package's own definitions.)
 string(APPEND CPACK_RPM_SPEC_MORE_DEFINE
        "\n%define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1\n%define _buildhost reproducible")
+# The .zip's entries carry DOS times, which are local times: they are written as UTC.
+set(ENV{TZ} UTC)
+# The staging tree's folders 0755 whatever the umask, and the packages rewritten where
+# cpack leaves them to the file system (the .deb's Installed-Size, the .zip's order).
+set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_AUSWEG_SOURCE_DIR}/cmake/cpack-staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CPACK_AUSWEG_SOURCE_DIR}/cmake/cpack-finish.cmake)

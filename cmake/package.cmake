@@ -15,7 +15,6 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
 # The system package of a build for /usr: Debian's by default; an RPM from a build
@@ -39,10 +38,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# The debug symbols apart, as Debian ships them: ausweg-dbgsym, its files named by
+# the binaries' build ids. (cpack strips the binaries it splits them from.)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 
 # The RPM, for Fedora, RHEL and openSUSE: its dependencies found by rpmbuild from the
 # binaries, its changelog from packaging/changelog (cmake/changelog.cmake).
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+# Installed at /usr only: the program's path to its module is fixed when it is built.
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELEASE ${AUSWEG_RPM_RELEASE})
 set(CPACK_RPM_PACKAGE_SUMMARY "Joke told in message boxes, with one way out")
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
@@ -60,6 +64,17 @@ foreach(size 16 24 32 48 64 128 256)
        /usr/share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}")
+# The licence and the documents marked as such, as Fedora's guidelines ask.
+set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/ausweg/copyright" "%doc /usr/share/doc/ausweg/README.md"
+    "%doc /usr/share/doc/ausweg/changelog.gz")
+# The debug symbols and the sources they name, apart in ausweg-debuginfo: rpm's
+# debugedit writes the source folder as the prefix below /usr/src/debug. rpm splits and
+# strips only files that are executable, so the module is installed so in the RPM, as
+# Fedora installs its libraries.
+set(CPACK_RPM_DEBUGINFO_PACKAGE ON)
+set(CPACK_BUILD_SOURCE_DIRS ${PROJECT_SOURCE_DIR})
+set(CPACK_RPM_BUILD_SOURCE_DIRS_PREFIX /usr/src/debug/ausweg-${PROJECT_VERSION})
+set(CPACK_RPM_INSTALL_WITH_EXEC ON)
 file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${AUSWEG_RPM_CHANGELOG}\n")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
 
