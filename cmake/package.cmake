@@ -45,8 +45,9 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # The RPM, for Fedora, RHEL and openSUSE: its dependencies found by rpmbuild from the
 # binaries, its changelog from packaging/changelog (cmake/changelog.cmake).
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
-# Installed at /usr only: the program's path to its module is fixed when it is built.
-set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+# Installed at /usr only (no Prefix:), since the program's path to its module is
+# fixed when it is built. (CPack's own default asks for a relocatable package.)
+set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELEASE ${AUSWEG_RPM_RELEASE})
 set(CPACK_RPM_PACKAGE_SUMMARY "Joke told in message boxes, with one way out")
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
@@ -63,7 +64,10 @@ foreach(size 16 24 32 48 64 128 256)
   list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/icons/hicolor/${size}x${size}
        /usr/share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}")
+# The packager as a tag of the spec's preamble, after the vendor's: cpack writes its
+# definitions (CPACK_RPM_SPEC_MORE_DEFINE) only after the debug package's section,
+# too late for rpm to take a %packager from them.
+set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}\nPackager: ${CPACK_PACKAGE_CONTACT}")
 # The licence and the documents marked as such, as Fedora's guidelines ask.
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/ausweg/copyright" "%doc /usr/share/doc/ausweg/README.md"
     "%doc /usr/share/doc/ausweg/changelog.gz")
@@ -72,8 +76,17 @@ set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/ausweg/copyright" "%doc /us
 # strips only files that are executable, so the module is installed so in the RPM, as
 # Fedora installs its libraries.
 set(CPACK_RPM_DEBUGINFO_PACKAGE ON)
-set(CPACK_BUILD_SOURCE_DIRS ${PROJECT_SOURCE_DIR})
 set(CPACK_RPM_BUILD_SOURCE_DIRS_PREFIX /usr/src/debug/ausweg-${PROJECT_VERSION})
+# CMake 3.25's cpack still wants the source folder's path longer than the prefix (rpm's
+# debugedit once could only shorten paths; today's writes them anew): the folder is
+# given with "/." added up to that length, which debugedit reads as the folder itself.
+set(CPACK_BUILD_SOURCE_DIRS ${PROJECT_SOURCE_DIR})
+string(LENGTH "${CPACK_RPM_BUILD_SOURCE_DIRS_PREFIX}/src_0" _wanted)
+string(LENGTH "${CPACK_BUILD_SOURCE_DIRS}" _length)
+while(_length LESS _wanted)
+  string(APPEND CPACK_BUILD_SOURCE_DIRS "/.")
+  math(EXPR _length "${_length} + 2")
+endwhile()
 set(CPACK_RPM_INSTALL_WITH_EXEC ON)
 file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${AUSWEG_RPM_CHANGELOG}\n")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
