@@ -260,6 +260,22 @@ TEST(ManualPage, InGermanRendersWithoutAWarningWithTheSameSections)
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
+// Printed as man -Tps and -Tpdf print it (through preconv), every letter has a glyph,
+// the Russian example letters too; the terminal keeps them as they are.
+TEST(ManualPage, PrintsWithoutAWarning)
+{
+    for (const char *device : {"ps", "pdf"})
+        for (const char *page : {MANUAL_PAGE, GERMAN_MANUAL_PAGE}) {
+            int status = -1;
+            EXPECT_EQ(shell(std::string("groff -k -man -ww -T") + device + " " + page + " >/dev/null", &status), "")
+                << device << ": " << page;
+            EXPECT_EQ(status, 0) << device << ": " << page;
+        }
+    const std::string page = shell("MANWIDTH=80 man -l " MANUAL_PAGE " | col -b");
+    for (const char *letter : {"Russian д,", "н,"})
+        EXPECT_NE(page.find(letter), std::string::npos) << letter << " missing from:\n" << page;
+}
+
 // man -L de finds the German page of an install, and the English one stays the default.
 TEST(ManualPage, IsFoundInGermanAndInEnglish)
 {
@@ -367,6 +383,25 @@ std::string deb_field(const std::string &field)
     return value;
 }
 
+// The folders a listing of a package (tar tv, dpkg-deb -c, rpm -qlv) holds whose mode
+// is not drwxr-xr-x.
+std::vector<std::string> closed_folders(const std::string &listing)
+{
+    std::vector<std::string> closed;
+    for (const std::string &line : lines_of(listing))
+        if (!line.empty() && line[0] == 'd' && line.rfind("drwxr-xr-x ", 0) != 0)
+            closed.push_back(line);
+    return closed;
+}
+
+// The build id of an ELF file, as readelf shows it, or "".
+std::string build_id(const std::string &path)
+{
+    const std::string notes = shell("readelf -n " + path);
+    const size_t at = notes.find("Build ID: ");
+    return at == std::string::npos ? "" : notes.substr(at + 10, notes.find('\n', at) - at - 10);
+}
+
 // The Debian package is made only with the desktop dialogs, which its menu entry needs.
 class DebianPackage : public ::testing::Test {
   protected:
@@ -423,11 +458,71 @@ TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
     (void)shell("rm -rf " + root);
 }
 
+// Packed under umask 077 (the fixture does), every folder is still open to all, and
+// the size is dpkg's: each regular file in KiB rounded up, 1 for every other entry
+// (the tree's own folder among them), whatever file system it was packed on.
+TEST_F(DebianPackage, HasOpenFoldersAndDpkgsInstalledSize)
+{
+    const std::string contents = shell("dpkg-deb -c " + deb);
+    EXPECT_EQ(closed_folders(contents), std::vector<std::string>{}) << contents;
+    long size = 0;
+    bool root = false;
+    for (const std::string &line : lines_of(contents)) {
+        std::istringstream fields(line);
+        std::string mode, owner, name;
+        long bytes = 0;
+        fields >> mode >> owner >> bytes;
+        root = root || line.substr(line.size() - 2) == "./";
+        size += mode[0] == '-' ? (bytes + 1023) / 1024 : 1;
+    }
+    EXPECT_EQ(deb_field("Installed-Size"), std::to_string(size + (root ? 0 : 1)));
+}
+
+// The symbols ship apart, in ausweg-dbgsym, one file for each binary named by its build
+// id; the binaries themselves carry no .comment section.
+TEST_F(DebianPackage, ShipsItsSymbolsApartByBuildId)
+{
+    const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
+    ASSERT_TRUE(exists(dbgsym)) << "no debug package at " << dbgsym;
+    char scratch[] = "/tmp/ausweg-deb-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    (void)shell("dpkg-deb -x " + deb + " " + root + " && dpkg-deb -x " + dbgsym + " " + root);
+    std::vector<std::string> ids;
+    for (const char *binary : {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"}) {
+        const std::string path = root + binary;
+        EXPECT_EQ(shell("readelf -S " + path).find(".comment"), std::string::npos) << binary << " has a .comment";
+        const std::string id = build_id(path);
+        ASSERT_GT(id.size(), 2U) << binary << " has no build id";
+        ids.push_back(id);
+        const std::string symbols = root + "/usr/lib/debug/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
+        ASSERT_TRUE(exists(symbols)) << "no symbols of " << binary << " at " << symbols;
+        EXPECT_EQ(build_id(symbols), id);
+        EXPECT_NE(shell("readelf -S " + symbols).find(".debug_info"), std::string::npos) << symbols;
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(shell("dpkg-deb -f " + dbgsym + " Build-Ids"), ids[0] + " " + ids[1] + "\n");
+    EXPECT_EQ(shell("dpkg-deb -f " + dbgsym + " Depends"), "ausweg (= " AUSWEG_VERSION ")\n");
+    (void)shell("rm -rf " + root);
+}
+
 TEST_F(DebianPackage, PassesLintian)
 {
     int status = -1;
     // Lintian only advises against running as root; it says so on stderr.
     const std::string report = run_program({"lintian", "--fail-on", "error,warning", deb}, {}, &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_EQ(report.find("E: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("binary-has-unneeded-section"), std::string::npos) << report;
+}
+
+TEST_F(DebianPackage, ItsDebugPackagePassesLintian)
+{
+    int status = -1;
+    const std::string report = run_program(
+        {"lintian", "--fail-on", "error,warning", packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb"}, {},
+        &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_EQ(report.find("E: "), std::string::npos) << report;
     EXPECT_EQ(report.find("W: "), std::string::npos) << report;
@@ -544,11 +639,14 @@ TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
     EXPECT_NE(contents.find(top + "LICENSE\n"), std::string::npos) << contents;
     for (const std::string &file : installed_files(USR_LIBDIR))
         EXPECT_NE(contents.find(top + file + "\n"), std::string::npos) << file;
+    const std::string listing = shell("tar tvzf " + tarball);
+    EXPECT_EQ(closed_folders(listing), std::vector<std::string>{}) << listing;
 }
 
 /*** The RPM, for Fedora, RHEL and openSUSE ***/
 
 const std::string rpm = RPM_DIR "/ausweg-" AUSWEG_VERSION "-1.x86_64.rpm";
+const std::string debuginfo = RPM_DIR "/ausweg-debuginfo-" AUSWEG_VERSION "-1.x86_64.rpm";
 
 // The RPM is made where rpmbuild is, and only with the desktop dialogs.
 class RpmPackage : public ::testing::Test {
@@ -595,14 +693,54 @@ TEST_F(RpmPackage, HasItsFieldsAndFindsItsDependencies)
         << "the module is the program's own, not a library for others";
 }
 
+// Installed at /usr only, with its licence and documents marked as such, and every
+// folder open to all though it was packed under umask 077.
+TEST_F(RpmPackage, IsNotRelocatableAndMarksItsLicenceAndDocuments)
+{
+    EXPECT_EQ(shell("rpm -qp --queryformat '%{PREFIXES}\\n' " + rpm), "(none)\n");
+    EXPECT_EQ(shell("rpm -qpL " + rpm), "/usr/share/doc/ausweg/copyright\n");
+    EXPECT_NE(shell("rpm -qpd " + rpm).find("/usr/share/doc/ausweg/README.md\n"), std::string::npos);
+    const std::string listing = shell("rpm -qplv " + rpm + " " + debuginfo);
+    EXPECT_EQ(closed_folders(listing), std::vector<std::string>{}) << listing;
+}
+
+// The symbols ship apart in ausweg-debuginfo, found by each binary's build id, with the
+// sources they name below /usr/src/debug; the binaries are stripped, with no .comment.
+TEST_F(RpmPackage, ShipsItsSymbolsAndSourcesApart)
+{
+    ASSERT_TRUE(exists(debuginfo)) << "no debug package at " << debuginfo;
+    char scratch[] = "/tmp/ausweg-rpm-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    int status = -1;
+    const std::string unpacked =
+        shell("cd " + root + " && for p in " + rpm + " " + debuginfo + "; do rpm2cpio $p | cpio -idm --quiet; done",
+              &status);
+    ASSERT_EQ(status, 0) << unpacked;
+    for (const char *binary : {"/usr/bin/ausweg", "/usr/lib64/ausweg/ausweg-desktop.so"}) {
+        const std::string path = root + binary;
+        const std::string sections = shell("readelf -S " + path);
+        EXPECT_EQ(sections.find(".symtab"), std::string::npos) << binary << " is not stripped";
+        EXPECT_EQ(sections.find(".comment"), std::string::npos) << binary << " has a .comment";
+        const std::string id = build_id(path);
+        ASSERT_GT(id.size(), 2U) << binary << " has no build id";
+        const std::string symbols = root + "/usr/lib/debug/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
+        ASSERT_TRUE(exists(symbols)) << "no symbols of " << binary << " at " << symbols;
+        EXPECT_NE(shell("readelf -S " + symbols).find(".debug_info"), std::string::npos) << symbols;
+    }
+    EXPECT_TRUE(exists(root + "/usr/src/debug/ausweg-" AUSWEG_VERSION "/src_0/main.cpp"));
+    (void)shell("rm -rf " + root);
+}
+
 TEST_F(RpmPackage, PassesRpmlintButForItsSignature)
 {
     int status = -1;
-    const std::string report =
-        shell("rpmlint -c " SOURCE_DIR "/packaging/rpmlint.toml -r " SOURCE_DIR "/packaging/ausweg.rpmlintrc " + rpm,
-              &status);
+    const std::string report = shell("rpmlint -c " SOURCE_DIR "/packaging/rpmlint.toml -r " SOURCE_DIR
+                                     "/packaging/ausweg.rpmlintrc " +
+                                         rpm + " " + debuginfo,
+                                     &status);
     EXPECT_EQ(status, 0) << report;
-    EXPECT_NE(report.find(" 0 errors,"), std::string::npos) << report;
+    EXPECT_NE(report.find(" 0 errors, 0 warnings,"), std::string::npos) << report;
     EXPECT_EQ(report.find(": E: "), std::string::npos) << report;
 }
 

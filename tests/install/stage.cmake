@@ -4,7 +4,7 @@
 # With PREFIX the install goes to that prefix, otherwise to the configured one below
 # STAGING (DESTDIR). With SOURCE, BUILD is first configured and built as a packager
 # would: for /usr, with the desktop dialogs, and with CONFIGURE's options on top (a list
-# separated by "|"); with PACK its packages are made after the install.
+# separated by "|"); with PACK its packages are made after the install, under umask 077.
 if(SOURCE)
   string(REPLACE "|" ";" options "${CONFIGURE}")
   set(generator)
@@ -35,7 +35,9 @@ endif()
 
 if(PACK)
   file(REMOVE_RECURSE ${BUILD}/packages)
-  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE result)
+  # Packed as on a packager's machine that differs most: umask 077, far from UTC.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=Pacific/Kiritimati sh -c "umask 077 && exec \"$0\""
+                          ${CMAKE_CPACK_COMMAND} WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cpack failed")
   endif()
