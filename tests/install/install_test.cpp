@@ -402,6 +402,12 @@ std::string build_id(const std::string &path)
     return at == std::string::npos ? "" : notes.substr(at + 10, notes.find('\n', at) - at - 10);
 }
 
+// Where a debug package puts the symbols of the binary with build id ID.
+std::string symbol_file(const std::string &id)
+{
+    return "/usr/lib/debug/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
+}
+
 // The Debian package is made only with the desktop dialogs, which its menu entry needs.
 class DebianPackage : public ::testing::Test {
   protected:
@@ -495,7 +501,7 @@ TEST_F(DebianPackage, ShipsItsSymbolsApartByBuildId)
         const std::string id = build_id(path);
         ASSERT_GT(id.size(), 2U) << binary << " has no build id";
         ids.push_back(id);
-        const std::string symbols = root + "/usr/lib/debug/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
+        const std::string symbols = root + symbol_file(id);
         ASSERT_TRUE(exists(symbols)) << "no symbols of " << binary << " at " << symbols;
         EXPECT_EQ(build_id(symbols), id);
         EXPECT_NE(shell("readelf -S " + symbols).find(".debug_info"), std::string::npos) << symbols;
@@ -713,9 +719,8 @@ TEST_F(RpmPackage, ShipsItsSymbolsAndSourcesApart)
     ASSERT_NE(mkdtemp(scratch), nullptr);
     const std::string root = scratch;
     int status = -1;
-    const std::string unpacked =
-        shell("cd " + root + " && for p in " + rpm + " " + debuginfo + "; do rpm2cpio $p | cpio -idm --quiet; done",
-              &status);
+    const std::string unpacked = shell(
+        "cd " + root + " && for p in " + rpm + " " + debuginfo + "; do rpm2cpio $p | cpio -idm --quiet; done", &status);
     ASSERT_EQ(status, 0) << unpacked;
     for (const char *binary : {"/usr/bin/ausweg", "/usr/lib64/ausweg/ausweg-desktop.so"}) {
         const std::string path = root + binary;
@@ -724,7 +729,7 @@ TEST_F(RpmPackage, ShipsItsSymbolsAndSourcesApart)
         EXPECT_EQ(sections.find(".comment"), std::string::npos) << binary << " has a .comment";
         const std::string id = build_id(path);
         ASSERT_GT(id.size(), 2U) << binary << " has no build id";
-        const std::string symbols = root + "/usr/lib/debug/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
+        const std::string symbols = root + symbol_file(id);
         ASSERT_TRUE(exists(symbols)) << "no symbols of " << binary << " at " << symbols;
         EXPECT_NE(shell("readelf -S " + symbols).find(".debug_info"), std::string::npos) << symbols;
     }
@@ -735,10 +740,10 @@ TEST_F(RpmPackage, ShipsItsSymbolsAndSourcesApart)
 TEST_F(RpmPackage, PassesRpmlintButForItsSignature)
 {
     int status = -1;
-    const std::string report = shell("rpmlint -c " SOURCE_DIR "/packaging/rpmlint.toml -r " SOURCE_DIR
-                                     "/packaging/ausweg.rpmlintrc " +
-                                         rpm + " " + debuginfo,
-                                     &status);
+    const std::string report =
+        shell("rpmlint -c " SOURCE_DIR "/packaging/rpmlint.toml -r " SOURCE_DIR "/packaging/ausweg.rpmlintrc " + rpm +
+                  " " + debuginfo,
+              &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_NE(report.find(" 0 errors, 0 warnings,"), std::string::npos) << report;
     EXPECT_EQ(report.find(": E: "), std::string::npos) << report;
