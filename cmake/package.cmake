@@ -25,6 +25,12 @@ set_property(CACHE AUSWEG_PACKAGE PROPERTY STRINGS DEB RPM)
 set(CPACK_GENERATOR TGZ)
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TARGET ausweg_desktop)
   list(APPEND CPACK_GENERATOR ${AUSWEG_PACKAGE})
+  # A build for the RPM makes the RPM alone: its binaries' symbols name the real source
+  # folder, which only rpm's debugedit writes anew, so an archive beside it would differ
+  # from one folder to the next.
+  if(AUSWEG_PACKAGE STREQUAL "RPM")
+    set(CPACK_GENERATOR RPM)
+  endif()
 endif()
 # The .tar.gz carries the licence at its top, beside the installed tree; Debian has it
 # in the copyright file instead.
