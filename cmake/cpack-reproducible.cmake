@@ -20,7 +20,7 @@ endif()
 # rpm takes the build time and the file times from it only when asked, and names the
 # build host unless told one. (Added to the package's own definitions.)
 string(APPEND CPACK_RPM_SPEC_MORE_DEFINE
-       "%define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1\n%define _buildhost reproducible")
+       "\n%define use_source_date_epoch_as_buildtime 1\n%define clamp_mtime_to_source_date_epoch 1\n%define _buildhost reproducible")
 # The .zip's entries carry DOS times, which are local times: they are written as UTC.
 set(ENV{TZ} UTC)
 # The staging tree's folders 0755 whatever the umask, and the packages rewritten where

@@ -94,6 +94,11 @@ while(_length LESS _wanted)
   math(EXPR _length "${_length} + 2")
 endwhile()
 set(CPACK_RPM_INSTALL_WITH_EXEC ON)
+# The sources are copied with the modes of the clone they come from (0600 in a clone
+# made under umask 077): they are made readable to all, as everything else is, once rpm
+# has put them in place.
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%global __arch_install_post chmod -R u+w,go-w,a+rX $RPM_BUILD_ROOT/usr/src/debug 2>/dev/null || :; %{?__arch_install_post}")
 file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${AUSWEG_RPM_CHANGELOG}\n")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
 

@@ -44,11 +44,11 @@ build_all() {
   git clone -q "$source" "$tree"
   for preset in "${presets[@]}"; do
     echo "reproducible: $tree: $preset"
-    (cd "$tree" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$jobs" >/dev/null) ||
-      { echo "ausweg tests: the $preset build in $tree failed" >&2; return 1; }
+    (cd "$tree" && cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs") >"$tree.log" 2>&1 ||
+      { tail -30 "$tree.log" >&2; echo "ausweg tests: the $preset build in $tree failed" >&2; return 1; }
     if [[ -f $tree/build-$preset/CPackConfig.cmake ]]; then
-      (cd "$tree/build-$preset" && cpack >/dev/null) ||
-        { echo "ausweg tests: cpack in $tree/build-$preset failed" >&2; return 1; }
+      (cd "$tree/build-$preset" && cpack) >"$tree.log" 2>&1 ||
+        { tail -30 "$tree.log" >&2; echo "ausweg tests: cpack in $tree/build-$preset failed" >&2; return 1; }
     fi
   done
 }
