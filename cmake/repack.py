@@ -4,8 +4,9 @@
     repack.py PACKAGE...
 
 A .deb (or a .ddeb, its debug symbols) gets the Installed-Size that dpkg-gencontrol
-computes (cpack adds each folder's own size, which differs between file systems), and
-every folder in it mode 0755 (cpack makes the debug package's folders under the umask).
+computes (cpack adds each folder's own size, which differs between file systems), every
+folder in it mode 0755 (cpack makes the debug package's folders under the umask), and
+its members mode 0644 (cpack gives them the umask's).
 The debug package also gets what CMake 3.25's cpack leaves out or writes by the build
 folder: its md5sums by the installed paths (not the staging folder's), its build ids in
 order, its symbol files mode 0644, and its documents' folder as a link to the program's,
@@ -37,10 +38,11 @@ def read_ar(data):
 
 
 def write_ar(members):
-    """An ar archive of (header, contents) pairs, each header's size set to its contents'."""
+    """An ar archive of (header, contents) pairs, each header's mode set to 0644 (as dpkg
+    writes it; cpack takes the umask's) and its size to its contents'."""
     out = [b"!<arch>\n"]
     for header, contents in members:
-        out.append(header[:48] + str(len(contents)).encode().ljust(10) + header[58:])
+        out.append(header[:40] + b"100644".ljust(8) + str(len(contents)).encode().ljust(10) + header[58:])
         out.append(contents + (b"\n" if len(contents) % 2 else b""))
     return b"".join(out)
 
