@@ -267,7 +267,8 @@ TEST(ManualPage, PrintsWithoutAWarning)
     for (const char *device : {"ps", "pdf"})
         for (const char *page : {MANUAL_PAGE, GERMAN_MANUAL_PAGE}) {
             int status = -1;
-            EXPECT_EQ(shell(std::string("groff -k -man -ww -T") + device + " " + page + " >/dev/null", &status), "")
+            EXPECT_EQ(shell(std::string("{ groff -k -man -ww -T") + device + " " + page + " >/dev/null; }", &status),
+                      "")
                 << device << ": " << page;
             EXPECT_EQ(status, 0) << device << ": " << page;
         }
