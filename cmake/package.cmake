@@ -1,6 +1,8 @@
 # Packages of the installed tree: `cpack` in a build folder configured for /usr (the
-# preset "package") makes a Debian package and a .tar.gz; elsewhere only the .tar.gz,
-# since a Debian package belongs in /usr, and its menu entry needs the desktop dialogs.
+# preset "package") makes a Debian package and a .tar.gz, in one for the RPM's layout
+# (the preset "rpm") the RPM; elsewhere only the .tar.gz, since a system package
+# belongs in /usr, and its menu entry needs the desktop dialogs. Beside each system
+# package comes its debug symbols' package.
 
 set(CPACK_PACKAGE_NAME ausweg)
 set(CPACK_PACKAGE_VENDOR "the ausweg authors")
@@ -79,8 +81,8 @@ set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/ausweg/copyright" "%doc /us
     "%doc /usr/share/doc/ausweg/changelog.gz")
 # The debug symbols and the sources they name, apart in ausweg-debuginfo: rpm's
 # debugedit writes the source folder as the prefix below /usr/src/debug. rpm splits and
-# strips only files that are executable, so the module is installed so in the RPM, as
-# Fedora installs its libraries.
+# strips only files that are executable, so the module gets execute bits in the RPM's
+# staging tree (rpm's brp-elfperms takes them again once it is stripped).
 set(CPACK_RPM_DEBUGINFO_PACKAGE ON)
 set(CPACK_RPM_BUILD_SOURCE_DIRS_PREFIX /usr/src/debug/ausweg-${PROJECT_VERSION})
 # CMake 3.25's cpack still wants the source folder's path longer than the prefix (rpm's
