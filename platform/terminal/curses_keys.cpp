@@ -16,6 +16,10 @@ Key key_from_curses(int key, Utf8Decoder &pending)
             return Key::Left;
         case KEY_RIGHT:
             return Key::Right;
+        case KEY_UP:
+            return Key::Up;
+        case KEY_DOWN:
+            return Key::Down;
         case KEY_BTAB:
             return Key::BackTab;
         default:

@@ -69,7 +69,8 @@ std::optional<Ending> respond(const Box &box, const BoxLayout &layout, int &focu
         return button_ending(box.buttons, button);
     }
     const Key key = ch == 0x1B ? read_after_escape() : key_from_curses(ch, pending);
-    return press_key(box.buttons, focus, key);
+    // The buttons are drawn from the left in every language.
+    return press_key(box.buttons, focus, key, Direction::LeftToRight);
 }
 
 // Shows `box` on the terminal until a key or a click ends it: IDOK, IDYES or IDNO, or

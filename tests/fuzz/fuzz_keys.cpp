@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int code = static_cast<int16_t>(data[pos] | data[pos + 1] << 8U);
         pos += 2;
         const ausweg::Key key = code == 0x1B ? after_escape(data, size, pos) : ausweg::key_from_curses(code, pending);
-        const std::optional<ausweg::Ending> ending = ausweg::press_key(buttons, focus, key);
+        const std::optional<ausweg::Ending> ending =
+            ausweg::press_key(buttons, focus, key, ausweg::Direction::LeftToRight);
         if (focus < 0 || focus >= ausweg::button_count(buttons))
             std::abort();
         if (ending) {

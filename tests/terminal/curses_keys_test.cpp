@@ -15,13 +15,13 @@ TEST(KeyFromCurses, NamesTheKeysABoxTakes)
         int key;
         Key expected;
     } rows[] = {
-        {'\r', Key::Enter},   {'\n', Key::Enter},       {KEY_ENTER, Key::Enter}, {' ', Key::Space},
-        {'\t', Key::Tab},     {KEY_BTAB, Key::BackTab}, {KEY_LEFT, Key::Left},   {KEY_RIGHT, Key::Right},
-        {0x1B, Key::Escape},  {'y', Key::Yes},          {'Y', Key::Yes},         {'j', Key::Yes},
-        {'J', Key::Yes},      {'n', Key::No},           {'N', Key::No},          {'x', Key::Other},
-        {'o', Key::Other},    {0x03, Key::Other},       {0xFC, Key::Other},      {0xB9, Key::Other},
-        {KEY_UP, Key::Other}, {KEY_F(1), Key::Other},   {KEY_MOUSE, Key::Other}, {KEY_RESIZE, Key::Other},
-        {ERR, Key::Other},    {0x179, Key::Other},
+        {'\r', Key::Enter},       {'\n', Key::Enter},       {KEY_ENTER, Key::Enter}, {' ', Key::Space},
+        {'\t', Key::Tab},         {KEY_BTAB, Key::BackTab}, {KEY_LEFT, Key::Left},   {KEY_RIGHT, Key::Right},
+        {0x1B, Key::Escape},      {'y', Key::Yes},          {'Y', Key::Yes},         {'j', Key::Yes},
+        {'J', Key::Yes},          {'n', Key::No},           {'N', Key::No},          {'x', Key::Other},
+        {'o', Key::Other},        {0x03, Key::Other},       {0xFC, Key::Other},      {0xB9, Key::Other},
+        {KEY_UP, Key::Up},        {KEY_DOWN, Key::Down},    {KEY_F(1), Key::Other},  {KEY_MOUSE, Key::Other},
+        {KEY_RESIZE, Key::Other}, {ERR, Key::Other},        {0x179, Key::Other},
     };
     for (const auto &row : rows)
         EXPECT_EQ(key_from_curses(row.key), row.expected) << row.key;
