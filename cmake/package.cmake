@@ -2,8 +2,7 @@
 # preset "package") makes a Debian package and a .tar.gz; elsewhere only the .tar.gz,
 # since a Debian package belongs in /usr, and its menu entry needs the desktop dialogs.
 
-set(CPACK_PACKAGE_NAME ausweg)
-set(CPACK_PACKAGE_VENDOR "the ausweg authors")
+include(${CMAKE_CURRENT_LIST_DIR}/cpack-common.cmake)
 set(CPACK_PACKAGE_CONTACT "ausweg authors <ausweg@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke told in message boxes, with one way out")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -14,7 +13,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "(GTK 3) when there is a display, and are drawn on the terminal otherwise.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
@@ -31,7 +29,6 @@ endif()
 # in the copyright file instead.
 install(FILES LICENSE DESTINATION . COMPONENT licence EXCLUDE_FROM_ALL)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
-set(CPACK_AUSWEG_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
