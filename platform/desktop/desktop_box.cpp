@@ -36,14 +36,7 @@ std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier)
 {
     if (with_modifier)
         return std::nullopt;
-    switch (key_from_char(unicode)) {
-    case Key::Yes:
-        return Ending::Yes;
-    case Key::No:
-        return Ending::No;
-    default:
-        return std::nullopt;
-    }
+    return answer_of(key_from_char(unicode));
 }
 
 namespace {

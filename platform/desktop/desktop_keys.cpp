@@ -8,26 +8,25 @@ Key key_from_gdk(guint keyval, GdkModifierType state, const Answers &language)
 {
     if ((state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
         return Key::Other;
-    switch (keyval) {
-    case GDK_KEY_Tab:
-    case GDK_KEY_KP_Tab:
+    if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab)
         return (state & GDK_SHIFT_MASK) != 0 ? Key::BackTab : Key::Tab;
-    case GDK_KEY_ISO_Left_Tab:
-        return Key::BackTab;
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-        return Key::Left;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-        return Key::Right;
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-        return Key::Up;
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-        return Key::Down;
-    default:
-        break;
+    const struct {
+        guint keyval;
+        Key key;
+    } named[] = {
+        {GDK_KEY_ISO_Left_Tab, Key::BackTab},
+        {GDK_KEY_Left, Key::Left},
+        {GDK_KEY_KP_Left, Key::Left},
+        {GDK_KEY_Right, Key::Right},
+        {GDK_KEY_KP_Right, Key::Right},
+        {GDK_KEY_Up, Key::Up},
+        {GDK_KEY_KP_Up, Key::Up},
+        {GDK_KEY_Down, Key::Down},
+        {GDK_KEY_KP_Down, Key::Down},
+    };
+    for (const auto &row : named) {
+        if (keyval == row.keyval)
+            return row.key;
     }
     const guint32 character = gdk_keyval_to_unicode(keyval);
     return character == 0 ? Key::Other : key_from_char(character, language);

@@ -45,6 +45,15 @@ Key key_from_char(unsigned ch, const Answers &language)
     return Key::Other;
 }
 
+std::optional<Ending> answer_of(Key key)
+{
+    if (key == Key::Yes)
+        return Ending::Yes;
+    if (key == Key::No)
+        return Ending::No;
+    return std::nullopt;
+}
+
 std::optional<int> moved_focus(int count, int focus, Key key, Direction direction)
 {
     const int rightwards = direction == Direction::RightToLeft ? -1 : 1;
@@ -84,12 +93,8 @@ std::optional<Ending> press_key(Buttons buttons, int &focus, Key key, Direction 
         return button_ending(buttons, focus);
     case Key::Escape:
         return Ending::Escape;
-    case Key::Yes:
-        return Ending::Yes;
-    case Key::No:
-        return Ending::No;
     default:
-        return std::nullopt;
+        return answer_of(key);
     }
 }
 
@@ -142,16 +147,8 @@ std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const 
     if (is(language.no, language.no_word) || word == "no" || word == "nein")
         return Ending::No;
     const std::u32string characters = decode_utf8(line);
-    if (characters.size() == 1) {
-        switch (key_from_char(characters[0], language)) {
-        case Key::Yes:
-            return Ending::Yes;
-        case Key::No:
-            return Ending::No;
-        default:
-            break;
-        }
-    }
+    if (characters.size() == 1)
+        return answer_of(key_from_char(characters[0], language));
     return std::nullopt;
 }
 

@@ -20,6 +20,10 @@ enum class Direction { LeftToRight, RightToLeft };
 // letters that press them in `language`.
 Key key_from_char(unsigned ch, const Answers &language = answers());
 
+// The ending a key asks for as an answer to a question: Yes or No; nothing for any
+// other key.
+std::optional<Ending> answer_of(Key key);
+
 // The button the focus goes to for `key` among `count` buttons running in `direction`,
 // from button `focus` (0 is the first; any other number for none): Tab and BackTab to
 // the next and the previous one, round; Left and Up to the one on the left, Right and

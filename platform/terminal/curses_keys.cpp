@@ -9,22 +9,18 @@ namespace ausweg {
 Key key_from_curses(int key, Utf8Decoder &pending)
 {
     if (key >= KEY_MIN) {
-        switch (key) {
-        case KEY_ENTER:
-            return Key::Enter;
-        case KEY_LEFT:
-            return Key::Left;
-        case KEY_RIGHT:
-            return Key::Right;
-        case KEY_UP:
-            return Key::Up;
-        case KEY_DOWN:
-            return Key::Down;
-        case KEY_BTAB:
-            return Key::BackTab;
-        default:
-            return Key::Other;
+        const struct {
+            int code;
+            Key key;
+        } named[] = {
+            {KEY_ENTER, Key::Enter}, {KEY_LEFT, Key::Left}, {KEY_RIGHT, Key::Right},
+            {KEY_UP, Key::Up},       {KEY_DOWN, Key::Down}, {KEY_BTAB, Key::BackTab},
+        };
+        for (const auto &row : named) {
+            if (key == row.code)
+                return row.key;
         }
+        return Key::Other;
     }
     if (key < 0 || key > 0xFF)
         return Key::Other;
