@@ -5,6 +5,7 @@
 #include "desktop_keys.h"
 #include "desktop_module.h"
 #include "keys.h"
+#include "language.h"
 
 #include <gtk/gtk.h>
 
@@ -36,7 +37,7 @@ std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier)
 {
     if (with_modifier)
         return std::nullopt;
-    return answer_of(key_from_char(unicode));
+    return answer_of(key_from_char(unicode, answers()));
 }
 
 namespace {
@@ -86,7 +87,7 @@ std::vector<GtkWidget *> buttons_of(GtkDialog *dialog)
 // ahead of the window manager arrive.
 gboolean move_between_buttons(GtkWidget *dialog, GdkEventKey *event, gpointer)
 {
-    const Key key = key_from_gdk(event->keyval, static_cast<GdkModifierType>(event->state));
+    const Key key = key_from_gdk(event->keyval, static_cast<GdkModifierType>(event->state), answers());
     const Direction direction =
         gtk_widget_get_direction(dialog) == GTK_TEXT_DIR_RTL ? Direction::RightToLeft : Direction::LeftToRight;
     const std::vector<GtkWidget *> buttons = buttons_of(GTK_DIALOG(dialog));

@@ -13,7 +13,7 @@ namespace ausweg {
 // (BackTab), the arrows of the main keys and the keypad, and the characters the keys
 // type, such as Enter, Space, Escape and the letters that press Yes and No in
 // `language`. Other for any other key, and for every key with Ctrl or Alt held.
-Key key_from_gdk(guint keyval, GdkModifierType state, const Answers &language = answers());
+Key key_from_gdk(guint keyval, GdkModifierType state, const Answers &language);
 
 } // namespace ausweg
 

@@ -18,7 +18,7 @@ enum class Direction { LeftToRight, RightToLeft };
 
 // The key a character stands for: Enter, Space, Tab, Escape, or Yes and No for the
 // letters that press them in `language`.
-Key key_from_char(unsigned ch, const Answers &language = answers());
+Key key_from_char(unsigned ch, const Answers &language);
 
 // The ending a key asks for as an answer to a question: Yes or No; nothing for any
 // other key.
@@ -71,7 +71,7 @@ class EscapeSequence {
 // the default (first) button; a letter that presses Yes or No in `language`, its label
 // (in any case of its first letter), yes or ja press Yes; such a letter, the label, no
 // or nein press No; ok presses OK and a lone Escape is Escape. Nothing for anything else.
-std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language = answers());
+std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language);
 
 } // namespace ausweg
 

@@ -6,7 +6,7 @@
 
 namespace ausweg {
 
-Key key_from_curses(int key, Utf8Decoder &pending)
+Key key_from_curses(int key, Utf8Decoder &pending, const Answers &language)
 {
     if (key >= KEY_MIN) {
         const struct {
@@ -27,13 +27,13 @@ Key key_from_curses(int key, Utf8Decoder &pending)
     Utf8Decoder::Verdict verdict = pending.feed(static_cast<unsigned>(key));
     if (verdict == Utf8Decoder::Verdict::Again)
         verdict = pending.feed(static_cast<unsigned>(key));
-    return verdict == Utf8Decoder::Verdict::Character ? key_from_char(pending.character()) : Key::Other;
+    return verdict == Utf8Decoder::Verdict::Character ? key_from_char(pending.character(), language) : Key::Other;
 }
 
-Key key_from_curses(int key)
+Key key_from_curses(int key, const Answers &language)
 {
     Utf8Decoder pending;
-    return key_from_curses(key, pending);
+    return key_from_curses(key, pending, language);
 }
 
 } // namespace ausweg

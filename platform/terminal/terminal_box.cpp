@@ -4,6 +4,7 @@
 #include "backend.h"
 #include "curses_keys.h"
 #include "keys.h"
+#include "language.h"
 #include "layout.h"
 #include "marks.h"
 #include "terminal_draw.h"
@@ -68,7 +69,7 @@ std::optional<Ending> respond(const Box &box, const BoxLayout &layout, int &focu
             return std::nullopt;
         return button_ending(box.buttons, button);
     }
-    const Key key = ch == 0x1B ? read_after_escape() : key_from_curses(ch, pending);
+    const Key key = ch == 0x1B ? read_after_escape() : key_from_curses(ch, pending, answers());
     // The buttons are drawn from the left in every language.
     return press_key(box.buttons, focus, key, Direction::LeftToRight);
 }

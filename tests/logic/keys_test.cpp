@@ -165,8 +165,9 @@ TEST(LineEnding, ReadsAnswersTypedAtThePlainPrompt)
         {Buttons::Ok, "OK", Ending::Ok},         {Buttons::Ok, "\x1b", Ending::Escape},
         {Buttons::Ok, "y", Ending::Yes},         {Buttons::Ok, "what", std::nullopt},
     };
+    const Answers c_locale = answers_for_locale("C");
     for (const auto &row : rows)
-        EXPECT_EQ(line_ending(row.buttons, row.line), row.ending) << '"' << row.line << '"';
+        EXPECT_EQ(line_ending(row.buttons, row.line, c_locale), row.ending) << '"' << row.line << '"';
 }
 
 TEST(Letters, AnswerAsTheLanguageSays)

@@ -32,7 +32,8 @@ constexpr auto none = static_cast<GdkModifierType>(0);
 
 TEST(KeysOfEveryMedium, DoTheSameToAYesNoBox)
 {
-    // In the C locale of this test (CMakeLists.txt): y and j press Yes, n presses No.
+    // In the C locale: y and j press Yes, n presses No.
+    const Answers language = answers_for_locale("C");
     const struct {
         const char *name;
         int curses;             // what curses' wgetch reports
@@ -65,11 +66,11 @@ TEST(KeysOfEveryMedium, DoTheSameToAYesNoBox)
             Key key;
         };
         const Medium media[] = {
-            {"terminal", key_from_curses(row.curses)},
+            {"terminal", key_from_curses(row.curses, language)},
 #ifdef AUSWEG_TEST_GDK
-            {"desktop", key_from_gdk(row.gdk, row.state)},
+            {"desktop", key_from_gdk(row.gdk, row.state, language)},
 #endif
-            {"web page", key_from_browser(row.browser, row.shift, row.modifier, answers())},
+            {"web page", key_from_browser(row.browser, row.shift, row.modifier, language)},
         };
         for (const Medium &medium : media) {
             int focus = row.focus;

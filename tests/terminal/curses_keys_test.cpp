@@ -9,6 +9,9 @@ namespace {
 
 using namespace ausweg;
 
+// The answers of the C locale, that of these tests (CMakeLists.txt): y, j and n.
+const Answers c_locale = answers_for_locale("C");
+
 TEST(KeyFromCurses, NamesTheKeysABoxTakes)
 {
     const struct {
@@ -24,7 +27,7 @@ TEST(KeyFromCurses, NamesTheKeysABoxTakes)
         {KEY_RESIZE, Key::Other}, {ERR, Key::Other},        {0x179, Key::Other},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(key_from_curses(row.key), row.expected) << row.key;
+        EXPECT_EQ(key_from_curses(row.key, c_locale), row.expected) << row.key;
 }
 
 TEST(KeyFromCurses, PutsUtf8LettersTogetherByteByByte)
@@ -42,8 +45,8 @@ TEST(KeyFromCurses, PutsUtf8LettersTogetherByteByByte)
     for (const auto &row : rows) {
         Utf8Decoder pending;
         for (size_t i = 0; i + 1 < row.bytes.size(); ++i)
-            EXPECT_EQ(key_from_curses(row.bytes[i], pending), Key::Other);
-        EXPECT_EQ(key_from_curses(row.bytes.back(), pending), row.last);
+            EXPECT_EQ(key_from_curses(row.bytes[i], pending, c_locale), Key::Other);
+        EXPECT_EQ(key_from_curses(row.bytes.back(), pending, c_locale), row.last);
     }
 }
 
