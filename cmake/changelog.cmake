@@ -1,6 +1,7 @@
 # The releases of packaging/changelog (Debian's format), read once for the packages
 # that carry them in forms of their own: AUSWEG_RPM_CHANGELOG (the RPM's %changelog)
-# and AUSWEG_APPSTREAM_RELEASES (the <release> elements of the AppStream metadata).
+# and AUSWEG_APPSTREAM_RELEASES (the <release> elements of the AppStream metadata),
+# and the date of the latest release, AUSWEG_RELEASE_DATE, for the manual pages.
 
 # The RPM's release of each version: its first packaging.
 set(AUSWEG_RPM_RELEASE 1)
@@ -22,6 +23,7 @@ function(ausweg_xml_escape text out)
 endfunction()
 
 set(AUSWEG_RPM_CHANGELOG "")
+set(AUSWEG_RELEASE_DATE "") # of the latest release, as 2026-12-18
 set(AUSWEG_APPSTREAM_RELEASES "")
 set(items "")
 set(item "")
@@ -54,6 +56,9 @@ foreach(line IN LISTS changelog_lines)
     endif()
     if(day LESS 10)
       set(day "0${day}")
+    endif()
+    if(AUSWEG_RELEASE_DATE STREQUAL "")
+      set(AUSWEG_RELEASE_DATE "${year}-${month_number}-${day}")
     endif()
     string(APPEND AUSWEG_RPM_CHANGELOG "* ${weekday} ${month} ${day} ${year} ${who} - ${version}-${AUSWEG_RPM_RELEASE}\n")
     string(APPEND AUSWEG_APPSTREAM_RELEASES

@@ -18,7 +18,9 @@ if(TARGET ausweg_desktop)
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
-# The manual pages, English and German, name the module where this build installs it.
+# The manual pages, English and German, name the module where this build installs it,
+# and carry the date of the latest release in packaging/changelog.
+include(cmake/changelog.cmake)
 configure_file(docs/ausweg.6.in ausweg.6 @ONLY)
 ausweg_gzip(ausweg_manual ${PROJECT_BINARY_DIR}/ausweg.6 ${PROJECT_BINARY_DIR}/ausweg.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -31,7 +33,6 @@ install(FILES ${PROJECT_BINARY_DIR}/de/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_M
 # show it anything. It names the program by the full path it is installed at, since
 # a desktop session's PATH need not hold the games' folder. The software centres'
 # metadata comes with it, the menu entry being what they launch.
-include(cmake/changelog.cmake)
 set(AUSWEG_PROGRAM_FULL_PATH ${games_dir}/ausweg)
 set(AUSWEG_APPSTREAM_ID io.github.ausweg.ausweg)
 configure_file(data/ausweg.desktop.in ausweg.desktop @ONLY)

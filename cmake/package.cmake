@@ -4,8 +4,7 @@
 # belongs in /usr, and its menu entry needs the desktop dialogs. Beside each system
 # package comes its debug symbols' package.
 
-set(CPACK_PACKAGE_NAME ausweg)
-set(CPACK_PACKAGE_VENDOR "the ausweg authors")
+include(${CMAKE_CURRENT_LIST_DIR}/cpack-common.cmake)
 set(CPACK_PACKAGE_CONTACT "ausweg authors <ausweg@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke told in message boxes, with one way out")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -16,7 +15,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "(GTK 3) when there is a display, and are drawn on the terminal otherwise.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
 # The system package of a build for /usr: Debian's by default; an RPM from a build
@@ -38,7 +36,6 @@ endif()
 # in the copyright file instead.
 install(FILES LICENSE DESTINATION . COMPONENT licence EXCLUDE_FROM_ALL)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
-set(CPACK_AUSWEG_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

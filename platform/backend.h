@@ -18,6 +18,7 @@ struct Backend {
 extern const Backend desktop_backend;
 extern const Backend terminal_backend;
 extern const Backend plain_backend;
+extern const Backend web_backend;
 
 // Why the desktop back end could not open the display the environment names, such as
 // "cannot open display :5"; null when it did not get as far as trying.

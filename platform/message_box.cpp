@@ -9,30 +9,43 @@
 namespace ausweg {
 namespace {
 
-// The back ends in the order they are tried.
+// The back ends in the order they are tried: in a web page the page alone.
 const Backend *const backends[] = {
+#ifdef AUSWEG_WEB
+    &web_backend,
+#else
 #ifdef AUSWEG_DESKTOP
     &desktop_backend,
 #endif
     &terminal_backend,
     &plain_backend,
+#endif
 };
 
-// The first back end that can show boxes in this process, or null after saying once
-// on stderr that none can, and why: the display that could not be opened, where one is
-// named.
-const Backend *choose_backend()
+// Says once on stderr that no back end can show boxes, and why: the display that could
+// not be opened, where one is named. (A web page always can, and has no stderr to say
+// it on.)
+void say_none_can_show()
 {
-    for (const Backend *backend : backends) {
-        if (backend->open())
-            return backend;
-    }
+#ifndef AUSWEG_WEB
     const char *why = "no terminal or display";
 #ifdef AUSWEG_DESKTOP
     if (const char *failure = desktop_failure())
         why = failure;
 #endif
     (void)std::fprintf(stderr, "ausweg: cannot show a message box: %s\n", why);
+#endif
+}
+
+// The first back end that can show boxes in this process, or null after saying once
+// on stderr that none can.
+const Backend *choose_backend()
+{
+    for (const Backend *backend : backends) {
+        if (backend->open())
+            return backend;
+    }
+    say_none_can_show();
     return nullptr;
 }
 

@@ -2,8 +2,10 @@
 
 #include "copy.h"
 #include "desktop.h"
+#include "desktop_keys.h"
 #include "desktop_module.h"
 #include "keys.h"
+#include "language.h"
 
 #include <gtk/gtk.h>
 
@@ -35,14 +37,7 @@ std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier)
 {
     if (with_modifier)
         return std::nullopt;
-    switch (key_from_char(unicode)) {
-    case Key::Yes:
-        return Ending::Yes;
-    case Key::No:
-        return Ending::No;
-    default:
-        return std::nullopt;
-    }
+    return answer_of(key_from_char(unicode, answers()));
 }
 
 namespace {
@@ -75,42 +70,6 @@ gboolean refuse_close(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
-// A move of the focus among a box's buttons: `by` buttons on in the order they were
-// added, `round` past the last to the first and back.
-struct Move {
-    int by;
-    bool round;
-};
-
-// The move a key asks for, as on the platform: Tab and Shift+Tab to the next and the
-// previous button, round; Left and Up to the button on the left, Right and Down to
-// the one on the right, no further. Nothing for other keys or with Ctrl or Alt held.
-std::optional<Move> move_of(guint keyval, GdkModifierType state, bool right_to_left)
-{
-    if ((state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
-        return std::nullopt;
-    const int rightwards = right_to_left ? -1 : 1;
-    switch (keyval) {
-    case GDK_KEY_Tab:
-    case GDK_KEY_KP_Tab:
-        return Move{(state & GDK_SHIFT_MASK) != 0 ? -1 : 1, true};
-    case GDK_KEY_ISO_Left_Tab:
-        return Move{-1, true};
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-        return Move{-rightwards, false};
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-        return Move{rightwards, false};
-    default:
-        return std::nullopt;
-    }
-}
-
 // The buttons of a box, in the order they were added.
 std::vector<GtkWidget *> buttons_of(GtkDialog *dialog)
 {
@@ -122,22 +81,23 @@ std::vector<GtkWidget *> buttons_of(GtkDialog *dialog)
     return buttons;
 }
 
-// Moves the focus among the buttons for Tab, Shift+Tab and the arrows. GTK's own
-// moves leave the focus where it is in a window that does not have the keyboard yet,
-// which is where the keys typed ahead of the window manager arrive.
+// Moves the focus among the buttons for Tab, Shift+Tab and the arrows, by the rule of
+// every medium (moved_focus), mirrored where GTK mirrors the buttons. GTK's own moves leave the focus where
+// it is in a window that does not have the keyboard yet, which is where the keys typed
+// ahead of the window manager arrive.
 gboolean move_between_buttons(GtkWidget *dialog, GdkEventKey *event, gpointer)
 {
-    const std::optional<Move> move = move_of(event->keyval, static_cast<GdkModifierType>(event->state),
-                                             gtk_widget_get_direction(dialog) == GTK_TEXT_DIR_RTL);
-    if (!move)
-        return FALSE;
+    const Key key = key_from_gdk(event->keyval, static_cast<GdkModifierType>(event->state), answers());
+    const Direction direction =
+        gtk_widget_get_direction(dialog) == GTK_TEXT_DIR_RTL ? Direction::RightToLeft : Direction::LeftToRight;
     const std::vector<GtkWidget *> buttons = buttons_of(GTK_DIALOG(dialog));
-    const auto count = static_cast<int>(buttons.size());
     const auto focused = std::find(buttons.begin(), buttons.end(), gtk_window_get_focus(GTK_WINDOW(dialog)));
-    // From no button at all, the first step forward is to the first button.
-    const int from = focused != buttons.end() ? static_cast<int>(focused - buttons.begin()) : move->by > 0 ? -1 : count;
-    const int to = move->round ? (from + move->by + count) % count : std::clamp(from + move->by, 0, count - 1);
-    gtk_widget_grab_focus(buttons[static_cast<size_t>(to)]);
+    // From no button at all, a step forward comes to the first button.
+    const int from = focused != buttons.end() ? static_cast<int>(focused - buttons.begin()) : -1;
+    const std::optional<int> to = moved_focus(static_cast<int>(buttons.size()), from, key, direction);
+    if (!to)
+        return FALSE;
+    gtk_widget_grab_focus(buttons[static_cast<size_t>(*to)]);
     return TRUE;
 }
 

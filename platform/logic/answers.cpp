@@ -171,11 +171,4 @@ Answers answers_for_locale(const char *name)
     return answers;
 }
 
-const Answers &answers()
-{
-    static const Answers decided =
-        answers_for_locale(messages_locale(environment("LC_ALL"), environment("LC_MESSAGES"), environment("LANG")));
-    return decided;
-}
-
 } // namespace ausweg

@@ -42,9 +42,6 @@ const char *messages_locale(const char *lc_all, const char *lc_messages, const c
 // starts with "de" and English ("Yes"/"No", y and j) for any other, n for No in both.
 Answers answers_for_locale(const char *name);
 
-// The answers of this process, decided once from its environment.
-const Answers &answers();
-
 } // namespace ausweg
 
 #endif

@@ -7,9 +7,26 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace ausweg {
+
+namespace {
+
+// The value a part of a style stands for, from a table of the values it may have.
+template <typename Value, size_t count>
+std::optional<Value> look_up(unsigned part, const std::pair<unsigned, Value> (&table)[count])
+{
+    for (const auto &[bits, value] : table) {
+        if (bits == part)
+            return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<Style> decode_style(unsigned style)
 {
@@ -17,38 +34,19 @@ std::optional<Style> decode_style(unsigned style)
     constexpr unsigned icon_bits = 0xF0U;
     if ((style & ~(button_bits | icon_bits)) != 0)
         return std::nullopt;
-
-    Style decoded{};
-    switch (style & button_bits) {
-    case MB_OK:
-        decoded.buttons = Buttons::Ok;
-        break;
-    case MB_YESNO:
-        decoded.buttons = Buttons::YesNo;
-        break;
-    default:
+    static constexpr std::pair<unsigned, Buttons> button_sets[] = {{MB_OK, Buttons::Ok}, {MB_YESNO, Buttons::YesNo}};
+    static constexpr std::pair<unsigned, Icon> icons[] = {
+        {0, Icon::None},
+        {MB_ICONERROR, Icon::Error},
+        {MB_ICONQUESTION, Icon::Question},
+        {MB_ICONWARNING, Icon::Warning},
+        {MB_ICONINFORMATION, Icon::Information},
+    };
+    const std::optional<Buttons> buttons = look_up(style & button_bits, button_sets);
+    const std::optional<Icon> icon = look_up(style & icon_bits, icons);
+    if (!buttons || !icon)
         return std::nullopt;
-    }
-    switch (style & icon_bits) {
-    case 0:
-        decoded.icon = Icon::None;
-        break;
-    case MB_ICONERROR:
-        decoded.icon = Icon::Error;
-        break;
-    case MB_ICONQUESTION:
-        decoded.icon = Icon::Question;
-        break;
-    case MB_ICONWARNING:
-        decoded.icon = Icon::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        decoded.icon = Icon::Information;
-        break;
-    default:
-        return std::nullopt;
-    }
-    return decoded;
+    return Style{*buttons, *icon};
 }
 
 std::optional<Box> requested_box(const char *text, const char *caption, unsigned style)

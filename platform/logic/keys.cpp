@@ -45,35 +45,57 @@ Key key_from_char(unsigned ch, const Answers &language)
     return Key::Other;
 }
 
-std::optional<Ending> press_key(Buttons buttons, int &focus, Key key)
+std::optional<Ending> answer_of(Key key)
 {
-    const int count = button_count(buttons);
+    if (key == Key::Yes)
+        return Ending::Yes;
+    if (key == Key::No)
+        return Ending::No;
+    return std::nullopt;
+}
+
+std::optional<int> moved_focus(int count, int focus, Key key, Direction direction)
+{
+    const int rightwards = direction == Direction::RightToLeft ? -1 : 1;
+    int by = 0;
+    bool round = false;
+    switch (key) {
+    case Key::Tab:
+    case Key::BackTab:
+        by = key == Key::Tab ? 1 : -1;
+        round = true;
+        break;
+    case Key::Left:
+    case Key::Up:
+        by = -rightwards;
+        break;
+    case Key::Right:
+    case Key::Down:
+        by = rightwards;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (focus < 0 || focus >= count)
+        return by > 0 ? 0 : count - 1;
+    return round ? (focus + by + count) % count : std::clamp(focus + by, 0, count - 1);
+}
+
+std::optional<Ending> press_key(Buttons buttons, int &focus, Key key, Direction direction)
+{
+    if (const std::optional<int> moved = moved_focus(button_count(buttons), focus, key, direction)) {
+        focus = *moved;
+        return std::nullopt;
+    }
     switch (key) {
     case Key::Enter:
     case Key::Space:
         return button_ending(buttons, focus);
-    case Key::Left:
-        focus = std::max(0, focus - 1);
-        return std::nullopt;
-    case Key::Right:
-        focus = std::min(count - 1, focus + 1);
-        return std::nullopt;
-    case Key::Tab:
-        focus = (focus + 1) % count;
-        return std::nullopt;
-    case Key::BackTab:
-        focus = (focus + count - 1) % count;
-        return std::nullopt;
     case Key::Escape:
         return Ending::Escape;
-    case Key::Yes:
-        return Ending::Yes;
-    case Key::No:
-        return Ending::No;
-    case Key::Other:
-        return std::nullopt;
+    default:
+        return answer_of(key);
     }
-    return std::nullopt;
 }
 
 EscapeSequence::Verdict EscapeSequence::feed(int ch)
@@ -125,16 +147,8 @@ std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const 
     if (is(language.no, language.no_word) || word == "no" || word == "nein")
         return Ending::No;
     const std::u32string characters = decode_utf8(line);
-    if (characters.size() == 1) {
-        switch (key_from_char(characters[0], language)) {
-        case Key::Yes:
-            return Ending::Yes;
-        case Key::No:
-            return Ending::No;
-        default:
-            break;
-        }
-    }
+    if (characters.size() == 1)
+        return answer_of(key_from_char(characters[0], language));
     return std::nullopt;
 }
 

@@ -10,16 +10,33 @@
 
 namespace ausweg {
 
-enum class Key { Enter, Space, Left, Right, Tab, BackTab, Escape, Yes, No, Other };
+enum class Key { Enter, Space, Left, Right, Up, Down, Tab, BackTab, Escape, Yes, No, Other };
+
+// The way a box's buttons run on the screen, from the first: to the right, or to the
+// left where the medium mirrors them for a right-to-left language.
+enum class Direction { LeftToRight, RightToLeft };
 
 // The key a character stands for: Enter, Space, Tab, Escape, or Yes and No for the
 // letters that press them in `language`.
-Key key_from_char(unsigned ch, const Answers &language = answers());
+Key key_from_char(unsigned ch, const Answers &language);
 
-// Applies a key to a box whose focused button is `focus` (0 is the first): moves the
-// focus and returns the ending the key asks for, if any. The caller decides with
-// result_for whether that ending closes the box.
-std::optional<Ending> press_key(Buttons buttons, int &focus, Key key);
+// The ending a key asks for as an answer to a question: Yes or No; nothing for any
+// other key.
+std::optional<Ending> answer_of(Key key);
+
+// The button the focus goes to for `key` among `count` buttons running in `direction`,
+// from button `focus` (0 is the first; any other number for none): Tab and BackTab to
+// the next and the previous one, round; Left and Up to the one on the left, Right and
+// Down to the one on the right, no further. From none, a step forward comes to the
+// first button and a step back to the last. Nothing for a key that moves no focus.
+std::optional<int> moved_focus(int count, int focus, Key key, Direction direction);
+
+// Applies a key to a box whose focused button is `focus` (0 is the first) and whose
+// buttons run in `direction`: moves the focus as moved_focus does, or returns the
+// ending the key asks for: Enter and Space press the focused button, Escape is
+// Escape, Yes and No press theirs. The caller decides with result_for whether that
+// ending closes the box.
+std::optional<Ending> press_key(Buttons buttons, int &focus, Key key, Direction direction);
 
 // Tells what an Escape byte read from a terminal was, from what follows it within
 // the escape delay: nothing (a lone Escape, the only one that is the Escape key),
@@ -54,7 +71,7 @@ class EscapeSequence {
 // the default (first) button; a letter that presses Yes or No in `language`, its label
 // (in any case of its first letter), yes or ja press Yes; such a letter, the label, no
 // or nein press No; ok presses OK and a lone Escape is Escape. Nothing for anything else.
-std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language = answers());
+std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language);
 
 } // namespace ausweg
 

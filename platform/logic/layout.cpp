@@ -10,37 +10,21 @@
 
 namespace ausweg {
 
-namespace {
-
-bool ambiguous_counts_wide = false;
-
-} // namespace
-
-void set_ambiguous_wide(bool wide)
-{
-    ambiguous_counts_wide = wide;
-}
-
-bool ambiguous_wide()
-{
-    return ambiguous_counts_wide;
-}
-
-int column_width(wchar_t ch)
+int column_width(wchar_t ch, TerminalTraits terminal)
 {
     // wcswidth, not wcwidth: the terminal back end puts its own wcwidth in front of the
     // C library's, for curses, and that one asks here.
     const int width = wcswidth(&ch, 1);
-    if (width == 1 && ambiguous_counts_wide && ambiguous_width(static_cast<char32_t>(ch)))
+    if (width == 1 && terminal.ambiguous_wide && ambiguous_width(static_cast<char32_t>(ch)))
         return 2;
     return width < 0 ? 1 : width;
 }
 
-int text_width(std::wstring_view text)
+int text_width(std::wstring_view text, TerminalTraits terminal)
 {
     int width = 0;
     for (wchar_t ch : text)
-        width += column_width(ch);
+        width += column_width(ch, terminal);
     return width;
 }
 
@@ -55,7 +39,7 @@ void push_line(std::wstring line, std::vector<std::wstring> &lines)
 }
 
 // Appends one paragraph (a text without line feeds) to `lines`, broken at spaces.
-void wrap_paragraph(std::wstring_view paragraph, int width, std::vector<std::wstring> &lines)
+void wrap_paragraph(std::wstring_view paragraph, int width, TerminalTraits terminal, std::vector<std::wstring> &lines)
 {
     std::wstring line;
     int line_width = 0;
@@ -65,7 +49,7 @@ void wrap_paragraph(std::wstring_view paragraph, int width, std::vector<std::wst
         const size_t space = paragraph.find(L' ', pos);
         const size_t end = space == std::wstring_view::npos ? paragraph.size() : space;
         const std::wstring_view word = paragraph.substr(pos, end - pos);
-        const int word_width = text_width(word);
+        const int word_width = text_width(word, terminal);
 
         if (started && line_width + 1 + word_width > width) {
             push_line(std::move(line), lines);
@@ -79,7 +63,7 @@ void wrap_paragraph(std::wstring_view paragraph, int width, std::vector<std::wst
         }
         if (started || !word.empty()) {
             for (wchar_t ch : word) {
-                const int ch_width = column_width(ch);
+                const int ch_width = column_width(ch, terminal);
                 if (line_width > 0 && line_width + ch_width > width) {
                     push_line(std::move(line), lines);
                     line.clear();
@@ -99,7 +83,7 @@ void wrap_paragraph(std::wstring_view paragraph, int width, std::vector<std::wst
 
 } // namespace
 
-std::vector<std::wstring> wrap(std::wstring_view text, int width)
+std::vector<std::wstring> wrap(std::wstring_view text, int width, TerminalTraits terminal)
 {
     if (width < 1)
         width = 1;
@@ -108,7 +92,7 @@ std::vector<std::wstring> wrap(std::wstring_view text, int width)
     for (;;) {
         const size_t feed = text.find(L'\n', pos);
         wrap_paragraph(text.substr(pos, feed == std::wstring_view::npos ? std::wstring_view::npos : feed - pos), width,
-                       lines);
+                       terminal, lines);
         if (feed == std::wstring_view::npos)
             break;
         pos = feed + 1;
@@ -121,56 +105,56 @@ namespace {
 constexpr wchar_t ellipsis = L'\u2026';
 
 // The widest word of a text, in columns.
-int widest_word(std::wstring_view text)
+int widest_word(std::wstring_view text, TerminalTraits terminal)
 {
     int widest = 0;
     int word = 0;
     for (wchar_t ch : text) {
-        word = ch == L' ' || ch == L'\n' ? 0 : word + column_width(ch);
+        word = ch == L' ' || ch == L'\n' ? 0 : word + column_width(ch, terminal);
         widest = std::max(widest, word);
     }
     return widest;
 }
 
 // `text` cut to at most `width` columns, ending with "…" when something was cut.
-std::wstring shorten(std::wstring_view text, int width)
+std::wstring shorten(std::wstring_view text, int width, TerminalTraits terminal)
 {
-    if (text_width(text) <= width)
+    if (text_width(text, terminal) <= width)
         return std::wstring(text);
     std::wstring out;
     int used = 0;
     for (wchar_t ch : text) {
-        if (used + column_width(ch) > width - column_width(ellipsis))
+        if (used + column_width(ch, terminal) > width - column_width(ellipsis, terminal))
             break;
         out += ch;
-        used += column_width(ch);
+        used += column_width(ch, terminal);
     }
     while (!out.empty() && out.back() == L' ')
         out.pop_back();
-    return width >= column_width(ellipsis) ? out + ellipsis : std::wstring();
+    return width >= column_width(ellipsis, terminal) ? out + ellipsis : std::wstring();
 }
 
 // A line that the rest of the text was cut from, marked with "…" within `width`
 // columns: after a space where it fits, else in place of the last words, else of the
 // last characters.
-std::wstring mark_cut(std::wstring line, int width)
+std::wstring mark_cut(std::wstring line, int width, TerminalTraits terminal)
 {
-    const int mark = column_width(ellipsis);
-    if (text_width(line) + 1 + mark <= width)
+    const int mark = column_width(ellipsis, terminal);
+    if (text_width(line, terminal) + 1 + mark <= width)
         return line + L' ' + ellipsis;
     for (size_t space = line.rfind(L' '); space != std::wstring::npos && space > 0; space = line.rfind(L' ')) {
         line.resize(space);
         while (!line.empty() && line.back() == L' ')
             line.pop_back();
-        if (text_width(line) + mark <= width)
+        if (text_width(line, terminal) + mark <= width)
             return line + ellipsis;
     }
-    return shorten(line + ellipsis, width); // too wide with its mark: cut it
+    return shorten(line + ellipsis, width, terminal); // too wide with its mark: cut it
 }
 
 } // namespace
 
-BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
+BoxLayout lay_out_box(const BoxContents &box, int rows, int cols, TerminalTraits terminal)
 {
     using namespace box_size;
     BoxLayout layout{};
@@ -178,16 +162,16 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
     int buttons_width = 0;
     for (const std::wstring &label : box.labels) {
         layout.faces.push_back(L"[ " + label + L" ]");
-        buttons_width += text_width(label) + button_edges + (buttons_width > 0 ? gap : 0);
+        buttons_width += text_width(label, terminal) + button_edges + (buttons_width > 0 ? gap : 0);
     }
-    const int mark_width = box.mark.empty() ? 0 : text_width(box.mark) + gap;
+    const int mark_width = box.mark.empty() ? 0 : text_width(box.mark, terminal) + gap;
     const int least_width = buttons_width + 2 * (frame + least_padding);
     const int least_height = 2 * frame + 1 + blank_row + 1;
     layout.fits = rows >= least_height && cols >= least_width;
 
     // Across: the shadow goes first, then padding; the text takes what is left, as
     // wide as its widest word where the screen allows.
-    const int longest = std::min(widest_word(box.text), max_text_width);
+    const int longest = std::min(widest_word(box.text, terminal), max_text_width);
     struct Choice {
         bool shadow;
         int padding;
@@ -203,7 +187,7 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
     }
     const int inner_room = std::max(buttons_width, cols - 2 * (frame + chosen.padding) - (chosen.shadow ? shadow : 0));
     const int text_room = std::clamp(inner_room - mark_width, 1, max_text_width);
-    std::vector<std::wstring> lines = wrap(box.text, text_room);
+    std::vector<std::wstring> lines = wrap(box.text, text_room, terminal);
 
     // Down: padding goes first, then the shadow, then the text lines that do not fit.
     const int fixed_rows = 2 * frame + blank_row + 1;
@@ -214,12 +198,12 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
     const int pad = static_cast<int>(lines.size()) + pad_row <= line_room ? pad_row : 0;
     if (static_cast<int>(lines.size()) > line_room) {
         lines.resize(static_cast<size_t>(line_room));
-        lines.back() = mark_cut(lines.back(), text_room);
+        lines.back() = mark_cut(lines.back(), text_room, terminal);
     }
     int text_columns = 0;
     for (const std::wstring &line : lines)
-        text_columns = std::max(text_columns, text_width(line));
-    const int caption_width = box.caption.empty() ? 0 : text_width(box.caption) + 2;
+        text_columns = std::max(text_columns, text_width(line, terminal));
+    const int caption_width = box.caption.empty() ? 0 : text_width(box.caption, terminal) + 2;
     const int inner =
         std::clamp(std::max({mark_width + text_columns, buttons_width, caption_width}), buttons_width, inner_room);
     layout.width = inner + 2 * (frame + chosen.padding);
@@ -235,7 +219,7 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
 
     const int caption_room = layout.width - 2 * caption_margin - 2;
     if (!box.caption.empty() && caption_room >= 1)
-        layout.caption = L" " + shorten(box.caption, caption_room) + L" ";
+        layout.caption = L" " + shorten(box.caption, caption_room, terminal) + L" ";
     layout.caption_at = {layout.top, layout.left + caption_margin};
     layout.mark_at = {text_top, content_left};
     layout.text_at = {text_top, content_left + mark_width};
@@ -245,7 +229,7 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols)
     int col = content_left + (inner - buttons_width) / 2;
     for (const std::wstring &face : layout.faces) {
         layout.buttons.push_back({button_row, col});
-        col += text_width(face) + gap;
+        col += text_width(face, terminal) + gap;
     }
     return layout;
 }

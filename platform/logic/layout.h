@@ -8,19 +8,20 @@
 
 namespace ausweg {
 
-// Columns a character takes on a terminal: 0 for a combining mark, 2 for a wide one,
+// What the layout needs to know of the terminal a box is drawn on, as its caller
+// found it out.
+struct TerminalTraits {
+    // The terminal draws characters of East Asian ambiguous width (ü, ß, "…", the
+    // box-drawing characters) in two columns.
+    bool ambiguous_wide = false;
+};
+
+// Columns a character takes on `terminal`: 0 for a combining mark, 2 for a wide one,
 // and 2 for one of East Asian ambiguous width where the terminal draws those wide.
-int column_width(wchar_t ch);
+int column_width(wchar_t ch, TerminalTraits terminal);
 
-// Sets whether the terminal draws characters of East Asian ambiguous width (ü, ß, "…",
-// the box-drawing characters) in two columns; at first it does not.
-void set_ambiguous_wide(bool wide);
-
-// True when characters of East Asian ambiguous width count as two columns.
-bool ambiguous_wide();
-
-// Columns a string takes on a terminal.
-int text_width(std::wstring_view text);
+// Columns a string takes on `terminal`.
+int text_width(std::wstring_view text, TerminalTraits terminal);
 
 // Sizes of a box on a terminal, in rows or columns.
 namespace box_size {
@@ -65,7 +66,7 @@ struct BoxLayout {
     std::vector<Spot> buttons;       // where each face starts
 };
 
-// Lays a box out centred on a screen of `rows` × `cols`. The box's minimum is room for
+// Lays a box out centred on a screen of `rows` × `cols` of `terminal`. The box's minimum is room for
 // the frame, one text line, the blank row and the button row: 5 rows, and the
 // buttons' width plus 4 columns. On a screen at or above it, everything lies on the
 // screen: when room is short, across the screen the shadow goes first, then padding;
@@ -73,11 +74,11 @@ struct BoxLayout {
 // lines that do not fit; the text is wrapped at spaces, only a word longer than a line
 // is split, and the caption is shortened. Below the minimum the box keeps its minimum
 // size from the top-left corner on, to be clipped by the screen.
-BoxLayout lay_out_box(const BoxContents &box, int rows, int cols);
+BoxLayout lay_out_box(const BoxContents &box, int rows, int cols, TerminalTraits terminal);
 
-// Breaks a text into lines of at most `width` columns (at least 1): at every line feed,
+// Breaks a text into lines of at most `width` columns of `terminal` (at least 1): at every line feed,
 // then at spaces; a word longer than a line is cut. Spaces at a break are dropped.
-std::vector<std::wstring> wrap(std::wstring_view text, int width);
+std::vector<std::wstring> wrap(std::wstring_view text, int width, TerminalTraits terminal);
 
 } // namespace ausweg
 

@@ -3,63 +3,56 @@
 #include "marks.h"
 
 namespace ausweg {
+namespace {
 
-const char *icon_name(Icon icon)
+// All an icon brings beside its picture.
+struct Look {
+    const char *name;
+    const char *mark;
+    MarkColours colours;
+    bool rings;
+};
+
+// The look of `icon`. Dark text on the light colours, light text on the dark ones: at
+// least 4.5:1 in the usual palettes. No bold: many terminals would brighten black to
+// grey. No icon has no name, no mark and rings no bell.
+Look look_of(Icon icon)
 {
     switch (icon) {
     case Icon::Error:
-        return "error";
+        return {"error", "(X)", {Colour::White, Colour::Red}, true};
     case Icon::Question:
-        return "question";
+        return {"question", "(?)", {Colour::Black, Colour::Cyan}, false};
     case Icon::Warning:
-        return "warning";
+        return {"warning", "/!\\", {Colour::Black, Colour::Yellow}, true};
     case Icon::Information:
-        return "information";
+        return {"information", "(i)", {Colour::White, Colour::Blue}, true};
     case Icon::None:
-        return "";
+        break;
     }
-    return "";
+    return {"", "", {Colour::White, Colour::Black}, false};
+}
+
+} // namespace
+
+const char *icon_name(Icon icon)
+{
+    return look_of(icon).name;
 }
 
 const char *icon_mark(Icon icon)
 {
-    switch (icon) {
-    case Icon::Error:
-        return "(X)";
-    case Icon::Question:
-        return "(?)";
-    case Icon::Warning:
-        return "/!\\";
-    case Icon::Information:
-        return "(i)";
-    case Icon::None:
-        return "";
-    }
-    return "";
+    return look_of(icon).mark;
 }
 
 MarkColours mark_colours(Icon icon)
 {
-    // Dark text on the light colours, light text on the dark ones: at least 4.5:1 in
-    // the usual palettes. No bold: many terminals would brighten black to grey.
-    switch (icon) {
-    case Icon::Error:
-        return {Colour::White, Colour::Red};
-    case Icon::Question:
-        return {Colour::Black, Colour::Cyan};
-    case Icon::Warning:
-        return {Colour::Black, Colour::Yellow};
-    case Icon::Information:
-        return {Colour::White, Colour::Blue};
-    case Icon::None:
-        break;
-    }
-    return {Colour::White, Colour::Black};
+    return look_of(icon).colours;
 }
 
 bool rings_bell(Icon icon)
 {
-    return icon == Icon::Error || icon == Icon::Warning || icon == Icon::Information;
+    return look_of(icon).rings;
 }
 
 } // namespace ausweg

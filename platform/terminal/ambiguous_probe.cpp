@@ -2,7 +2,6 @@
 
 #include "ambiguous_probe.h"
 
-#include "ambiguous_width.h"
 #include "layout.h"
 
 #include <curses.h>
@@ -21,6 +20,10 @@
 
 namespace ausweg {
 namespace {
+
+// What the probe found, for the wcwidth curses counts with: characters of ambiguous
+// width take two columns.
+TerminalTraits probed;
 
 // The most bytes read while waiting for the answer: what curses can surely be given
 // back (ncurses holds 137).
@@ -100,24 +103,25 @@ std::pair<std::string, std::optional<Report>> read_report(int fd)
 
 } // namespace
 
-void probe_ambiguous_width(int fd)
+TerminalTraits probe_ambiguous_width(int fd)
 {
     if (!east_asian_utf8_locale())
-        return;
+        return probed;
     // At the start of the second row, so that the answer cannot be taken for a key
     // with modifiers (ESC [ 1 ; n R); curses repaints the whole screen for the first box.
     const std::string_view probe = "\x1b[2;1H\xE2\x94\x80\x1b[6n";
     if (write(fd, probe.data(), probe.size()) != static_cast<ssize_t>(probe.size())) {
-        set_ambiguous_wide(true);
-        return;
+        probed.ambiguous_wide = true;
+        return probed;
     }
     auto [input, report] = read_report(fd);
-    set_ambiguous_wide(!report || report->column != 2);
+    probed.ambiguous_wide = !report || report->column != 2;
     if (report)
         input.erase(report->start, report->length);
     // curses gives back the last key pushed first.
     for (auto ch = input.rbegin(); ch != input.rend(); ++ch)
         (void)ungetch(static_cast<unsigned char>(*ch));
+    return probed;
 }
 
 } // namespace ausweg
@@ -128,7 +132,5 @@ void probe_ambiguous_width(int fd)
 extern "C" int wcwidth(wchar_t ch) noexcept
 {
     const int width = wcswidth(&ch, 1);
-    if (width == 1 && ausweg::ambiguous_wide() && ausweg::ambiguous_width(static_cast<char32_t>(ch)))
-        return 2;
-    return width;
+    return width == 1 ? ausweg::column_width(ch, ausweg::probed) : width;
 }

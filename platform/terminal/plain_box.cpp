@@ -2,6 +2,7 @@
 
 #include "backend.h"
 #include "keys.h"
+#include "language.h"
 #include "marks.h"
 #include "text.h"
 #include "tty.h"
@@ -117,7 +118,7 @@ int show_plain(const Box &box)
             break;
         case Read::Line:
             // A line that is no answer to this box asks again.
-            ending = line_ending(box.buttons, line);
+            ending = line_ending(box.buttons, line, answers());
             break;
         }
         if (ending) {

@@ -248,7 +248,7 @@ bool open_terminal_session(TerminalSession &session)
         release_signals();
         return false;
     }
-    probe_ambiguous_width(fd);
+    session.traits = probe_ambiguous_width(fd);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #ifndef AUSWEG_TERMINAL_SESSION_H
 #define AUSWEG_TERMINAL_SESSION_H
 
+#include "layout.h"
+
 #include <curses.h>
 
 #include <cstdio>
@@ -25,8 +27,9 @@ struct TerminalSession {
     SCREEN *screen = nullptr; // curses' screen on the terminal; null when not held
     FILE *out = nullptr;      // curses' streams, on copies of the terminal's descriptor
     FILE *in = nullptr;
-    bool colour = false; // colours can be used: the terminal has them and NO_COLOR is unset
-    bool lost = false;   // the terminal has gone away; no box can be shown any more
+    bool colour = false;   // colours can be used: the terminal has them and NO_COLOR is unset
+    bool lost = false;     // the terminal has gone away; no box can be shown any more
+    TerminalTraits traits; // how it draws what the layout measures
     // What turns bracketed paste off again, while the session has it on; else null.
     const char *paste_off = nullptr;
 };

@@ -1,17 +1,19 @@
-// MessageBoxA in a web page: each box is a modal dialog of the page, drawn by the
-// page's own script (web/shell.html); WinMain waits for the answer while the browser
-// goes on running, through Asyncify.
+// The web page's back end: each box is a modal dialog of the page, drawn by the page's
+// own script (web/shell.html), which hands every key to the keys' rule here; WinMain
+// waits for the answer while the browser goes on running, through Asyncify.
 
-#include "box.h"
+#include "backend.h"
 #include "copy.h"
+#include "keys.h"
 #include "marks.h"
-
-#include <windows.h>
+#include "utf8.h"
+#include "web_keys.h"
 
 #include <emscripten.h>
 
 #include <string>
 
+namespace ausweg {
 namespace {
 
 // Shows one box and resolves once it is answered, with the Ending it was answered by
@@ -27,33 +29,80 @@ EM_ASYNC_JS(int, show_web_box,
                                             {ok, yes, no, escape, failed});
             });
 
-// Writes the Yes and No labels the page shows, in the browser's language, into `yes`
-// and `no`, at most `size` bytes each.
-EM_JS(void, page_labels, (char *yes, char *no, int size), {
-    const labels = Module.labels();
-    stringToUTF8(labels[0], yes, size);
-    stringToUTF8(labels[1], no, size);
+// Writes the words of the browser's language that the page chose (languages.js): the
+// Yes and No labels and the letters that press them, at most `size` bytes each.
+EM_JS(void, page_words, (char *yes, char *no, char *yes_letters, char *no_letters, int size), {
+    const words = Module.answers();
+    stringToUTF8(words[0], yes, size);
+    stringToUTF8(words[1], no, size);
+    stringToUTF8(words[2], yes_letters, size);
+    stringToUTF8(words[3], no_letters, size);
 });
+
+// Writes the name of the key the page is handing over (KeyboardEvent.key), at most
+// `size` bytes.
+EM_JS(void, page_key_name, (char *name, int size), { stringToUTF8(Module.keyName, name, size); });
+
+// The answers of the page's language, asked of the page once.
+const Answers &page_answers()
+{
+    static const Answers decided = [] {
+        constexpr int size = 128;
+        char yes[size] = "";
+        char no[size] = "";
+        char yes_letters[size] = "";
+        char no_letters[size] = "";
+        page_words(yes, no, yes_letters, no_letters, size);
+        return Answers{yes, no, yes, no, decode_utf8(yes_letters), decode_utf8(no_letters)};
+    }();
+    return decided;
+}
+
+// The page shows boxes as long as it is open.
+bool open_page()
+{
+    return true;
+}
+
+// Shows `box` as a dialog of the page until it is answered: IDOK, IDYES or IDNO, or 0
+// when the page could not show it.
+int show_page_box(const Box &box)
+{
+    const Answers &words = page_answers();
+    const std::string copied = box.buttons == Buttons::Ok
+                                   ? copied_box(box.caption, box.text, {"OK"}, "\n")
+                                   : copied_box(box.caption, box.text, {words.yes, words.no}, "\n");
+    const auto ending = static_cast<Ending>(
+        show_web_box(box.text.c_str(), box.caption.c_str(), box.buttons == Buttons::YesNo, icon_name(box.icon),
+                     rings_bell(box.icon), copied.c_str(), static_cast<int>(Ending::Ok), static_cast<int>(Ending::Yes),
+                     static_cast<int>(Ending::No), static_cast<int>(Ending::Escape), static_cast<int>(Ending::Failed)));
+    // The page ends a box only by an ending that closes it; anything else it could not
+    // show counts as a failure.
+    return result_for(box.buttons, ending).value_or(0);
+}
 
 } // namespace
 
-extern "C" int WINAPI MessageBoxA([[maybe_unused]] HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+const Backend web_backend{open_page, show_page_box};
+
+} // namespace ausweg
+
+// For the page: what the key it names in Module.keyName, with Shift and with Ctrl, Alt
+// or Meta held or not, does to a box of `yes_no` buttons whose button `focus` has the
+// focus. -1 when it is no key of the box, for the browser to handle; otherwise the
+// focus after it, plus 16 times one more than the number of the Ending when the key
+// ends the box.
+extern "C" EMSCRIPTEN_KEEPALIVE int ausweg_page_key(int yes_no, int focus, int shift, int modifier)
 {
     using namespace ausweg;
-    const std::optional<Box> box = requested_box(lpText, lpCaption, uType);
-    if (!box)
-        return 0;
-    // What Ctrl+C copies, with the labels the page shows.
-    char yes[64] = "";
-    char no[64] = "";
-    page_labels(yes, no, sizeof yes);
-    const std::string copied = box->buttons == Buttons::Ok ? copied_box(box->caption, box->text, {"OK"}, "\n")
-                                                           : copied_box(box->caption, box->text, {yes, no}, "\n");
-    const auto ending = static_cast<Ending>(
-        show_web_box(box->text.c_str(), box->caption.c_str(), box->buttons == Buttons::YesNo, icon_name(box->icon),
-                     rings_bell(box->icon), copied.c_str(), static_cast<int>(Ending::Ok), static_cast<int>(Ending::Yes),
-                     static_cast<int>(Ending::No), static_cast<int>(Ending::Escape), static_cast<int>(Ending::Failed)));
-    // The page keeps a question open against Escape itself; anything else it could
-    // not show counts as a failure.
-    return result_for(box->buttons, ending).value_or(0);
+    char name[64] = "";
+    page_key_name(name, sizeof name);
+    const Key key = key_from_browser(name, shift != 0, modifier != 0, page_answers());
+    if (key == Key::Other)
+        return -1;
+    const Buttons buttons = yes_no != 0 ? Buttons::YesNo : Buttons::Ok;
+    // The page's buttons run from the left in every language.
+    const std::optional<Ending> ending = press_key(buttons, focus, key, Direction::LeftToRight);
+    const bool closes = ending && result_for(buttons, *ending);
+    return focus + (closes ? 16 * (static_cast<int>(*ending) + 1) : 0);
 }

@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 4)
         return 0;
+    // The letters of the C locale: y, j and n.
+    static const ausweg::Answers language = ausweg::answers_for_locale("C");
     const unsigned style = data[0] | data[1] << 8U | data[2] << 16U | static_cast<unsigned>(data[3]) << 24U;
     const std::optional<ausweg::Style> decoded = ausweg::decode_style(style);
     if (!decoded)
@@ -70,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (pos + 2 <= size && data[pos] != '|') {
         const int code = static_cast<int16_t>(data[pos] | data[pos + 1] << 8U);
         pos += 2;
-        const ausweg::Key key = code == 0x1B ? after_escape(data, size, pos) : ausweg::key_from_curses(code, pending);
-        const std::optional<ausweg::Ending> ending = ausweg::press_key(buttons, focus, key);
+        const ausweg::Key key =
+            code == 0x1B ? after_escape(data, size, pos) : ausweg::key_from_curses(code, pending, language);
+        const std::optional<ausweg::Ending> ending =
+            ausweg::press_key(buttons, focus, key, ausweg::Direction::LeftToRight);
         if (focus < 0 || focus >= ausweg::button_count(buttons))
             std::abort();
         if (ending) {
@@ -91,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t start = 0;
     while (start <= rest.size()) {
         const size_t end = std::min(rest.find('\n', start), rest.size());
-        if (const std::optional<ausweg::Ending> ending = ausweg::line_ending(buttons, rest.substr(start, end - start)))
+        if (const std::optional<ausweg::Ending> ending =
+                ausweg::line_ending(buttons, rest.substr(start, end - start), language))
             check(buttons, ausweg::result_for(buttons, *ending));
         start = end + 1;
     }

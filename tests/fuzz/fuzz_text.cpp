@@ -59,9 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ausweg::to_charset(cp1252, "ASCII");
     (void)ausweg::widen(cp1252);
 
-    for (const std::wstring &line : ausweg::wrap(ausweg::widen(utf8), width)) {
-        if (ausweg::text_width(line) > std::max(width, 1) && line.size() > 1)
-            std::abort();
+    // On terminals that draw characters of ambiguous width in one column and in two.
+    for (const bool ambiguous_wide : {false, true}) {
+        const ausweg::TerminalTraits terminal{ambiguous_wide};
+        for (const std::wstring &line : ausweg::wrap(ausweg::widen(utf8), width, terminal)) {
+            if (ausweg::text_width(line, terminal) > std::max(width, 1) && line.size() > 1)
+                std::abort();
+        }
     }
     return 0;
 }

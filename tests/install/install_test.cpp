@@ -352,7 +352,7 @@ TEST(AppStreamMetadata, ValidatesPedanticallyAndNamesTheMenuEntry)
     for (const char *part :
          {"<id>" APPSTREAM_ID "</id>", "<launchable type=\"desktop-id\">ausweg.desktop</launchable>",
           "<project_license>MIT</project_license>", "<content_rating type=\"oars-1.1\"/>", "<summary xml:lang=\"de\">",
-          "<p xml:lang=\"de\">", "<release version=\"" AUSWEG_VERSION "\" date=\"2026-12-18\">"})
+          "<p xml:lang=\"de\">", "<release version=\"" AUSWEG_VERSION "\" date=\"" AUSWEG_RELEASE_DATE "\">"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 

@@ -72,21 +72,68 @@ TEST(PressKey, MovesFocusAndEndsBoxes)
     };
     for (const auto &row : rows) {
         int focus = row.focus;
-        EXPECT_EQ(press_key(row.buttons, focus, row.key), row.ending)
+        EXPECT_EQ(press_key(row.buttons, focus, row.key, Direction::LeftToRight), row.ending)
             << static_cast<int>(row.buttons) << " focus " << row.focus << " key " << static_cast<int>(row.key);
         EXPECT_EQ(focus, row.focus_after);
     }
 }
 
+TEST(MovedFocus, ArrowsInBothAxesMirroredRightToLeftAndFromNoButton)
+{
+    constexpr auto ltr = Direction::LeftToRight;
+    constexpr auto rtl = Direction::RightToLeft;
+    constexpr int none = -1;
+    const struct {
+        int count, focus;
+        Key key;
+        Direction direction;
+        std::optional<int> to;
+    } rows[] = {
+        // Up as Left, Down as Right, stopping at the ends.
+        {2, 1, Key::Up, ltr, 0},
+        {2, 0, Key::Up, ltr, 0},
+        {2, 0, Key::Down, ltr, 1},
+        {2, 1, Key::Down, ltr, 1},
+        // Mirrored: the first button is on the right, so Left goes on to the second.
+        {2, 0, Key::Left, rtl, 1},
+        {2, 1, Key::Left, rtl, 1},
+        {2, 1, Key::Right, rtl, 0},
+        {2, 0, Key::Right, rtl, 0},
+        {2, 0, Key::Up, rtl, 1},
+        {2, 1, Key::Down, rtl, 0},
+        // Tab goes round in the buttons' own order, whichever way they run.
+        {2, 1, Key::Tab, rtl, 0},
+        {2, 0, Key::BackTab, rtl, 1},
+        // From no focused button: forward to the first, back to the last.
+        {2, none, Key::Tab, ltr, 0},
+        {2, none, Key::BackTab, ltr, 1},
+        {2, none, Key::Right, ltr, 0},
+        {2, none, Key::Left, ltr, 1},
+        {2, none, Key::Left, rtl, 0},
+        {2, 2, Key::Down, ltr, 0},
+        {1, 0, Key::Down, ltr, 0},
+        {1, none, Key::BackTab, rtl, 0},
+        // Keys that move nothing.
+        {2, 0, Key::Enter, ltr, std::nullopt},
+        {2, 0, Key::Yes, rtl, std::nullopt},
+        {2, none, Key::Other, ltr, std::nullopt},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(moved_focus(row.count, row.focus, row.key, row.direction), row.to)
+            << row.count << " buttons, focus " << row.focus << " key " << static_cast<int>(row.key)
+            << (row.direction == rtl ? " right to left" : "");
+    }
+}
+
 TEST(PressKey, OnlyEverEndsABoxWithAButtonItHas)
 {
-    const Key keys[] = {Key::Enter,   Key::Space,  Key::Left, Key::Right, Key::Tab,
-                        Key::BackTab, Key::Escape, Key::Yes,  Key::No,    Key::Other};
+    const Key keys[] = {Key::Enter, Key::Space,   Key::Left,   Key::Right, Key::Up, Key::Down,
+                        Key::Tab,   Key::BackTab, Key::Escape, Key::Yes,   Key::No, Key::Other};
     for (Buttons buttons : {Buttons::Ok, Buttons::YesNo}) {
         int focus = 0;
         for (int round = 0; round < 50; ++round) {
             for (Key key : keys) {
-                const std::optional<Ending> ending = press_key(buttons, focus, key);
+                const std::optional<Ending> ending = press_key(buttons, focus, key, Direction::RightToLeft);
                 ASSERT_GE(focus, 0);
                 ASSERT_LT(focus, button_count(buttons));
                 if (!ending)
@@ -118,8 +165,9 @@ TEST(LineEnding, ReadsAnswersTypedAtThePlainPrompt)
         {Buttons::Ok, "OK", Ending::Ok},         {Buttons::Ok, "\x1b", Ending::Escape},
         {Buttons::Ok, "y", Ending::Yes},         {Buttons::Ok, "what", std::nullopt},
     };
+    const Answers c_locale = answers_for_locale("C");
     for (const auto &row : rows)
-        EXPECT_EQ(line_ending(row.buttons, row.line), row.ending) << '"' << row.line << '"';
+        EXPECT_EQ(line_ending(row.buttons, row.line, c_locale), row.ending) << '"' << row.line << '"';
 }
 
 TEST(Letters, AnswerAsTheLanguageSays)

@@ -19,6 +19,11 @@ namespace {
 
 using namespace ausweg;
 
+// The two kinds of terminal: one that draws characters of East Asian ambiguous width
+// in one column, and one that draws them in two (xterm -cjk_width).
+constexpr TerminalTraits narrow{false};
+constexpr TerminalTraits wide{true};
+
 /*** A box on a terminal screen ***/
 
 // The box of a dialog as the terminal shows it, in a UTF-8 locale.
@@ -51,8 +56,9 @@ std::vector<std::wstring> words(const std::wstring &text)
     return out;
 }
 
-// Checks what must hold of a box laid out on a screen it fits.
-void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int cols, const std::string &what)
+// Checks what must hold of a box laid out on a screen of `terminal` it fits.
+void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int cols, TerminalTraits terminal,
+                  const std::string &what)
 {
     SCOPED_TRACE(what);
     const int right = layout.left + layout.width - 1;
@@ -64,18 +70,18 @@ void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int
     EXPECT_LT(right + shadow, cols) << "frame or shadow right of the screen";
 
     // The caption in the top edge, the text inside, then a blank row and the buttons.
-    EXPECT_LE(layout.caption_at.col + text_width(layout.caption), right - 1) << "caption over the corner";
+    EXPECT_LE(layout.caption_at.col + text_width(layout.caption, terminal), right - 1) << "caption over the corner";
     const int button_row = layout.buttons.at(0).row;
     EXPECT_EQ(button_row, bottom - 1);
     ASSERT_FALSE(layout.lines.empty());
     EXPECT_GT(layout.text_at.row, layout.top);
     EXPECT_LT(layout.text_at.row + static_cast<int>(layout.lines.size()), button_row) << "no blank row";
     for (const std::wstring &line : layout.lines)
-        EXPECT_LE(layout.text_at.col + text_width(line), right - 1) << "a text line over the frame";
+        EXPECT_LE(layout.text_at.col + text_width(line, terminal), right - 1) << "a text line over the frame";
     for (size_t i = 0; i < layout.faces.size(); ++i) {
         EXPECT_EQ(layout.buttons[i].row, button_row);
         EXPECT_GT(layout.buttons[i].col, layout.left);
-        EXPECT_LE(layout.buttons[i].col + text_width(layout.faces[i]), right) << "a button over the frame";
+        EXPECT_LE(layout.buttons[i].col + text_width(layout.faces[i], terminal), right) << "a button over the frame";
     }
 
     // The text's words in order, each whole unless longer than a line; "…" where cut.
@@ -93,7 +99,7 @@ void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int
             shown.pop_back();
     }
     for (size_t i = 0, j = 0; i < shown.size() && j < all.size(); ++j) {
-        if (text_width(all[j]) > room) {
+        if (text_width(all[j], terminal) > room) {
             // Split over lines: its pieces, joined, are the word.
             std::wstring pieces;
             while (i < shown.size() && pieces.size() < all[j].size())
@@ -121,25 +127,23 @@ TEST(LayOutBox, EveryBoxOnEveryScreenItFits)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
     const std::pair<int, int> screens[] = {{6, 20}, {10, 40}, {8, 60}, {5, 19}, {24, 80}, {100, 300}, {7, 25}};
-    for (const bool wide : {false, true}) {
-        set_ambiguous_wide(wide);
+    for (const TerminalTraits terminal : {narrow, wide}) {
         for (const bool german : {false, true}) {
             for (const auto &[rows, cols] : screens) {
                 for (const dialogs::Dialog &dialog : dialogs::all()) {
                     const BoxContents box = contents(dialog.number, german);
-                    const BoxLayout layout = lay_out_box(box, rows, cols);
+                    const BoxLayout layout = lay_out_box(box, rows, cols, terminal);
                     const std::string what = "dialog " + std::to_string(dialog.number) + " on " + std::to_string(cols) +
                                              "x" + std::to_string(rows) + (german ? " (German)" : "") +
-                                             (wide ? " (ambiguous wide)" : "");
+                                             (terminal.ambiguous_wide ? " (ambiguous wide)" : "");
                     const int least = box.labels.size() == 2 ? (german ? 20 : 19) : 10;
                     EXPECT_EQ(layout.fits, rows >= 5 && cols >= least) << what;
                     if (layout.fits)
-                        expect_whole(box, layout, rows, cols, what);
+                        expect_whole(box, layout, rows, cols, terminal, what);
                 }
             }
         }
     }
-    set_ambiguous_wide(false);
     (void)std::setlocale(LC_CTYPE, "C");
 }
 
@@ -147,13 +151,11 @@ TEST(LayOutBox, CountsAmbiguousCharactersAsTwoColumnsWhereTheTerminalDoes)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
     BoxContents box{L"Spaß", L"(i)", L"Grüße…", {L"OK"}, false};
-    const BoxLayout narrow = lay_out_box(box, 24, 80);
-    set_ambiguous_wide(true);
-    const BoxLayout wide = lay_out_box(box, 24, 80);
-    set_ambiguous_wide(false);
+    const BoxLayout one = lay_out_box(box, 24, 80, narrow);
+    const BoxLayout two = lay_out_box(box, 24, 80, wide);
     // ü, ß and … take a column more each: the text line is three columns wider.
-    EXPECT_EQ(wide.width, narrow.width + 3);
-    EXPECT_EQ(wide.lines, narrow.lines);
+    EXPECT_EQ(two.width, one.width + 3);
+    EXPECT_EQ(two.lines, one.lines);
     (void)std::setlocale(LC_CTYPE, "C");
 }
 
@@ -177,10 +179,8 @@ TEST(ColumnWidth, AmbiguousCharactersTakeTwoColumnsOnlyWhereTheTerminalSaysSo)
         {L'\uFFFD', 1, 2},
     };
     for (const auto &row : rows) {
-        EXPECT_EQ(column_width(row.ch), row.narrow) << static_cast<int>(row.ch);
-        set_ambiguous_wide(true);
-        EXPECT_EQ(column_width(row.ch), row.wide) << static_cast<int>(row.ch);
-        set_ambiguous_wide(false);
+        EXPECT_EQ(column_width(row.ch, narrow), row.narrow) << static_cast<int>(row.ch);
+        EXPECT_EQ(column_width(row.ch, wide), row.wide) << static_cast<int>(row.ch);
     }
     (void)std::setlocale(LC_CTYPE, "C");
 }
@@ -201,11 +201,11 @@ TEST(LayOutBox, ButtonsAreAsWideAsTheirLabelsInColumns)
         const int least = row.yes_columns + row.no_columns + 2 * box_size::button_edges + box_size::gap +
                           2 * (box_size::frame + box_size::least_padding);
         for (const int cols : {least - 1, least, 80}) {
-            const BoxLayout layout = lay_out_box(box, 24, cols);
+            const BoxLayout layout = lay_out_box(box, 24, cols, narrow);
             EXPECT_EQ(layout.fits, cols >= least) << cols;
             if (!layout.fits)
                 continue;
-            expect_whole(box, layout, 24, cols, "on " + std::to_string(cols) + " columns");
+            expect_whole(box, layout, 24, cols, narrow, "on " + std::to_string(cols) + " columns");
             EXPECT_EQ(layout.buttons[1].col - layout.buttons[0].col,
                       row.yes_columns + box_size::button_edges + box_size::gap);
             // Centred between the frame's sides, by columns.
@@ -238,7 +238,7 @@ TEST(LayOutBox, GivesWayInTheRightOrder)
         {"LongCaptionShortened", 6, 24, 40, true, 2, true, false, true},
     };
     for (const auto &row : rows) {
-        const BoxLayout layout = lay_out_box(contents(row.dialog), row.rows, row.cols);
+        const BoxLayout layout = lay_out_box(contents(row.dialog), row.rows, row.cols, narrow);
         EXPECT_EQ(layout.shadow, row.shadow) << row.name;
         EXPECT_EQ(layout.mark_at.col - layout.left - box_size::frame, row.padding) << row.name;
         EXPECT_EQ(layout.text_at.row - layout.top - box_size::frame, row.pad_row ? 1 : 0) << row.name;
@@ -253,14 +253,16 @@ TEST(LayOutBox, GivesWayInTheRightOrder)
 TEST(LayOutBox, BelowTheMinimumKeepsTheMinimumFromTheCorner)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
-    for (const auto &[rows, cols] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{4, 80}}) {
-        const BoxLayout layout = lay_out_box(contents(2), rows, cols);
-        EXPECT_FALSE(layout.fits);
-        EXPECT_EQ(layout.top, rows < 5 ? 0 : layout.top);
-        EXPECT_EQ(layout.height, 5) << rows;
-        EXPECT_GE(layout.width, 19) << cols;
-        EXPECT_FALSE(layout.shadow);
-        EXPECT_EQ(layout.faces.size(), 2U);
+    for (const TerminalTraits terminal : {narrow, wide}) {
+        for (const auto &[rows, cols] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{4, 80}}) {
+            const BoxLayout layout = lay_out_box(contents(2), rows, cols, terminal);
+            EXPECT_FALSE(layout.fits);
+            EXPECT_EQ(layout.top, rows < 5 ? 0 : layout.top);
+            EXPECT_EQ(layout.height, 5) << rows;
+            EXPECT_GE(layout.width, 19) << cols;
+            EXPECT_FALSE(layout.shadow);
+            EXPECT_EQ(layout.faces.size(), 2U);
+        }
     }
     (void)std::setlocale(LC_CTYPE, "C");
 }
@@ -290,17 +292,21 @@ TEST(Wrap, BreaksAtLineFeedsThenSpaces)
         {L"x y", 0, {L"x", L"y"}},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(wrap(row.text, row.width), row.lines) << "width " << row.width;
+        EXPECT_EQ(wrap(row.text, row.width, narrow), row.lines) << "width " << row.width;
 }
 
 TEST(Wrap, NeverExceedsTheWidthForTheProgramsTexts)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
-    for (const dialogs::Dialog &dialog : dialogs::all()) {
-        const std::wstring text = widen(dialog.text_utf8);
-        for (int width = 1; width <= 70; ++width) {
-            for (const std::wstring &line : wrap(text, width))
-                EXPECT_LE(text_width(line), width) << "dialog " << dialog.number;
+    for (const TerminalTraits terminal : {narrow, wide}) {
+        // (One column holds no character of two.)
+        const int least = terminal.ambiguous_wide ? 2 : 1;
+        for (const dialogs::Dialog &dialog : dialogs::all()) {
+            const std::wstring text = widen(dialog.text_utf8);
+            for (int width = least; width <= 70; ++width) {
+                for (const std::wstring &line : wrap(text, width, terminal))
+                    EXPECT_LE(text_width(line, terminal), width) << "dialog " << dialog.number;
+            }
         }
     }
     (void)std::setlocale(LC_CTYPE, "C");
