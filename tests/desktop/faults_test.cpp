@@ -83,7 +83,7 @@ TEST_F(Desktop, LosingTheDisplayEndsTheProgramAsAFailure)
     display.kill_server();
     const std::optional<int> status = session.wait_exit(3s);
     ASSERT_TRUE(status) << "still running without its display";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(ending(status), exited(0));
     EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n");
 }
 
@@ -97,7 +97,7 @@ TEST_P(DesktopInterrupted, EndsWithNoWindowLeft)
     session.signal(GetParam());
     const std::optional<int> status = session.wait_exit(2s);
     ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << "wait status " << *status;
+    EXPECT_EQ(ending(status), killed_by(GetParam()));
     for (int i = 0; i < 50 && !display.all_windows().empty(); ++i)
         std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(display.all_windows().empty()) << "a window was left behind";

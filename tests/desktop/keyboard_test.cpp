@@ -340,7 +340,7 @@ TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
         keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
     compositor.press(keys, 5);
     const std::optional<int> status = session.wait_exit(20s);
-    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "the run did not end with status 1";
+    EXPECT_EQ(ending(status), exited(1)) << "the run did not end with status 1";
     if (!status) {
         session.signal(SIGTERM);
         (void)session.wait_exit(2s);

@@ -71,8 +71,7 @@ TEST(DesktopLoader, NamesTheModuleItCannotLoadThenFallsBack)
         PtySession session(options);
         const std::optional<int> status = session.wait_exit(5s);
         ASSERT_TRUE(status) << "the program did not end";
-        ASSERT_TRUE(WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_EQ(ending(status), exited(0));
         const std::string lines = session.error_output();
         const std::string first = "ausweg: cannot load the desktop module: " + lonely.module() + ": ";
         EXPECT_EQ(lines.rfind(first, 0), 0U) << lines;

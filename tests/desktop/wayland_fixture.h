@@ -82,7 +82,7 @@ class Wayland : public ::testing::Test {
         compositor.press(keys, delay);
 
         const std::optional<int> status = session.wait_exit(20s);
-        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        EXPECT_EQ(ending(status), exited(1))
             << "the run did not end with status 1 after " << keys.size() << " keys " << delay << " ms apart";
         if (!status) {
             session.signal(SIGTERM);
@@ -157,17 +157,10 @@ class Wayland : public ::testing::Test {
         if (behind_ < 0) {
             keys_got_ = std::string(ARTEFACT_DIR) + "/behind-wayland-" + std::to_string(getpid()) + ".txt";
             (void)unlink(keys_got_.c_str());
-            std::vector<std::string> vars = compositor.env();
-            vars.emplace_back("GDK_BACKEND=wayland");
-            vars.emplace_back("NO_AT_BRIDGE=1");
-            const std::vector<char *> env = pointers(vars);
-            behind_ = fork();
-            if (behind_ == 0) {
-                quiet_stdio();
-                execle("/usr/bin/python3", "python3", SOURCE_DIR "/tests/desktop/window_behind.py", keys_got_.c_str(),
-                       static_cast<char *>(nullptr), env.data());
-                _exit(127);
-            }
+            Child behind{{"/usr/bin/python3", SOURCE_DIR "/tests/desktop/window_behind.py", keys_got_},
+                         compositor.env()};
+            behind.env.insert(behind.env.end(), {"GDK_BACKEND=wayland", "NO_AT_BRIDGE=1"});
+            behind_ = start_child(behind);
         }
         return compositor.wait_window("behind", {});
     }
@@ -175,8 +168,7 @@ class Wayland : public ::testing::Test {
     void TearDown() override
     {
         if (behind_ > 0) {
-            kill(behind_, SIGTERM);
-            waitpid(behind_, nullptr, 0);
+            end_child(behind_);
             (void)unlink(keys_got_.c_str());
         }
     }

@@ -34,7 +34,7 @@ TEST_F(Wayland, PlaysEveryKindOfPassToExitStatusOne)
             return;
         const std::optional<int> status = session.wait_exit(10s);
         ASSERT_TRUE(status) << "the program did not end";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+        EXPECT_EQ(ending(status), exited(1));
         EXPECT_EQ(session.error_output(), "");
     }
 }
@@ -78,8 +78,7 @@ TEST_F(Wayland, LosingTheCompositorEndsTheProgramAsAFailure)
         own.kill_compositor(signal);
         const std::optional<int> status = session.wait_exit(3s);
         ASSERT_TRUE(status) << "still running without its compositor";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-            << "wait status " << *status << " after " << strsignal(signal);
+        EXPECT_EQ(ending(status), exited(0)) << "after " << strsignal(signal);
         EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n") << strsignal(signal);
     }
 }

@@ -38,17 +38,10 @@ class WindowManager : public Desktop {
                          << ", wmctrl, x11-utils)";
         // A home of its own, so that no settings of the user's change what it does.
         ASSERT_NE(mkdtemp(home_), nullptr);
-        manager_ = fork();
-        if (manager_ == 0) {
-            setsid();
-            quiet_stdio();
-            const std::string display_var = display.env();
-            const std::string home_var = std::string("HOME=") + home_;
-            char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(display_var.c_str()),
-                                 const_cast<char *>(home_var.c_str()), nullptr};
-            execle("/usr/bin/dbus-run-session", "dbus-run-session", "--", manager(), static_cast<char *>(nullptr), env);
-            _exit(127);
-        }
+        Child session{{"/usr/bin/dbus-run-session", "--", manager()},
+                      {"PATH=/usr/bin:/bin", display.env(), std::string("HOME=") + home_}};
+        session.own_session = true;
+        manager_ = start_child(session);
         for (int i = 0; i < 250 && !managed(); ++i)
             std::this_thread::sleep_for(20ms);
         ASSERT_TRUE(managed()) << manager() << " did not start";
@@ -57,10 +50,7 @@ class WindowManager : public Desktop {
     void TearDown() override
     {
         end_window_behind();
-        if (manager_ > 0) {
-            kill(-manager_, SIGTERM);
-            waitpid(manager_, nullptr, 0);
-        }
+        end_child(manager_, SIGTERM, true);
         if (home_[sizeof home_ - 7] != 'X')
             (void)run_program({"rm", "-rf", home_}, {});
     }
@@ -158,7 +148,7 @@ class WindowManager : public Desktop {
         (void)run_program(burst, {display.env()});
 
         const std::optional<int> status = session.wait_exit(20s);
-        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        EXPECT_EQ(ending(status), exited(1))
             << "the run did not end with status 1 after " << burst.size() - 4 << " keys " << delay << " ms apart";
         if (!status) {
             session.signal(SIGTERM);
@@ -185,16 +175,10 @@ class WindowManager : public Desktop {
     {
         if (behind_ < 0) {
             keys_got_ = std::string(ARTEFACT_DIR) + "/behind-" + manager() + "-" + std::to_string(getpid()) + ".txt";
-            behind_ = fork();
-            if (behind_ == 0) {
-                setsid();
-                const std::string display_var = display.env();
-                char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(display_var.c_str()),
-                                     nullptr};
-                const std::string command = "exec stdbuf -oL xev -name behind -geometry 300x200+0+0 > " + keys_got_;
-                execle("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr), env);
-                _exit(127);
-            }
+            Child behind{{"/bin/sh", "-c", "exec stdbuf -oL xev -name behind -geometry 300x200+0+0 > " + keys_got_},
+                         {"PATH=/usr/bin:/bin", display.env()}};
+            behind.own_session = true;
+            behind_ = start_child(behind);
         }
         for (int i = 0; i < 500; ++i) {
             const std::vector<std::string> found = display.framed_windows("behind");
@@ -214,8 +198,7 @@ class WindowManager : public Desktop {
     {
         if (behind_ <= 0)
             return;
-        kill(-behind_, SIGTERM);
-        waitpid(behind_, nullptr, 0);
+        end_child(behind_, SIGTERM, true);
         (void)unlink(keys_got_.c_str());
         behind_ = -1;
     }

@@ -74,7 +74,7 @@ void play_on_desktop(const std::string &program)
         return;
     const std::optional<int> status = session.wait_exit(10s);
     ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    EXPECT_EQ(ending(status), exited(1));
     EXPECT_EQ(session.error_output(), "");
 }
 

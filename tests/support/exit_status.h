@@ -2,6 +2,7 @@
 #ifndef AUSWEG_TESTS_EXIT_STATUS_H
 #define AUSWEG_TESTS_EXIT_STATUS_H
 
+#include "process.h"
 #include "pty_session.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ inline void expect_exit(PtySession &session, int code, std::chrono::milliseconds
 {
     const std::optional<int> status = session.wait_exit(timeout);
     ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
-    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), code);
+    EXPECT_EQ(ending(status), exited(code));
 }
 
 #endif

@@ -29,26 +29,24 @@ using Clock = std::chrono::steady_clock;
 
 void ignore(int) {}
 
-// In the leader of the terminal's session: forks the job that goes on to run the
-// program, outlives the hang-up's SIGHUP, and ends as the job ends. Returns in the job.
-void run_as_a_job()
+// In the leader of the terminal's session: starts the job that runs `argv` with `env`,
+// outlives the hang-up's SIGHUP, and ends as the job ends. Never returns.
+[[noreturn]] void lead_job(const std::vector<std::string> &argv, const std::vector<std::string> &env)
 {
     struct sigaction survive {};
     survive.sa_handler = ignore;
     struct sigaction hangup {};
     if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN)
         sigaction(SIGHUP, &survive, nullptr); // a handler, which the job's exec resets
-    const pid_t job = fork();
-    if (job == 0)
-        return;
-    int status = 0;
-    while (job > 0 && waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    Child job{argv, env};
+    job.quiet = false;
+    // The leader lasts as long as its job: the session ends the job.
+    const std::optional<int> status = wait_child(start_child(job), no_bound);
+    if (status && WIFSIGNALED(*status)) {
+        (void)std::signal(WTERMSIG(*status), SIG_DFL);
+        (void)raise(WTERMSIG(*status));
     }
-    if (job > 0 && WIFSIGNALED(status)) {
-        (void)std::signal(WTERMSIG(status), SIG_DFL);
-        (void)raise(WTERMSIG(status));
-    }
-    _exit(job > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+    _exit(exit_code(status).value_or(127));
 }
 
 } // namespace
@@ -70,30 +68,17 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
     if (pipe2(pipe_fds, O_CLOEXEC) != 0)
         fail("pipe");
 
-    std::vector<std::string> argv_text = {options.program};
-    argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
-    std::vector<char *> argv;
-    argv.reserve(argv_text.size() + 1);
-    for (std::string &arg : argv_text)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_text = options.env;
+    Child child{{options.program}, options.env};
+    child.argv.insert(child.argv.end(), options.args.begin(), options.args.end());
     // The sanitizers' settings go on to the program, so that it reports as the tests do.
     for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         const std::string prefix = std::string(name) + "=";
-        const bool given = std::any_of(env_text.begin(), env_text.end(),
-                                       [&](const std::string &var) { return var.rfind(prefix, 0) == 0; });
-        if (const char *value = std::getenv(name); value != nullptr && !given)
-            env_text.push_back(prefix + value);
+        if (const char *value = std::getenv(name); value != nullptr && !names(child.env, name))
+            child.env.push_back(prefix + value);
     }
-    std::vector<char *> envp = pointers(env_text);
-
-    pid_ = fork();
-    if (pid_ < 0)
-        fail("fork");
-    if (pid_ == 0) {
-        // ausweg draws on its controlling terminal, so its stdin and stdout go nowhere.
-        setsid();
+    // ausweg draws on its controlling terminal, so its stdin and stdout go nowhere.
+    child.own_session = true;
+    child.prepare = [&] {
         if (slave_ >= 0)
             ioctl(slave_, TIOCSCTTY, 0);
         // As a shell starts a job in the foreground, whatever the tests were started with.
@@ -104,28 +89,28 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
         // A program ended by SIGQUIT leaves no core file behind.
         const rlimit no_core{0, 0};
         (void)setrlimit(RLIMIT_CORE, &no_core);
-        const int null = open("/dev/null", O_RDWR);
-        const int stdio = options.stdio_on_terminal && slave_ >= 0 ? slave_ : null;
-        dup2(stdio, 0);
-        dup2(stdio, 1);
-        const int error_fd = options.error_file.empty()
-                                 ? pipe_fds[1]
-                                 : open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(error_fd, 2);
+        if (options.stdio_on_terminal && slave_ >= 0) {
+            dup2(slave_, 0);
+            dup2(slave_, 1);
+        }
+        if (options.error_file.empty())
+            dup2(pipe_fds[1], 2);
+        else
+            dup2(open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (slave_ >= 0)
             close(slave_);
         if (master_ >= 0)
             close(master_); // else a job's leader would keep the terminal from hanging up
-        close(null);
         if (options.close_stdio) {
             for (int fd = 0; fd <= 2; ++fd)
                 close(fd);
         }
         if (!options.leads_session)
-            run_as_a_job();
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+            lead_job(child.argv, child.env);
+    };
+    pid_ = start_child(child);
+    if (pid_ < 0)
+        fail("fork");
     close(pipe_fds[1]);
     error_pipe_ = pipe_fds[0];
     // Readable once the program has ended, so that waiting for its end takes no polling.
@@ -134,10 +119,8 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
 
 PtySession::~PtySession()
 {
-    if (!status_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    if (!status_ && pid_ > 0)
+        end_child(pid_, SIGKILL);
     for (int fd : {master_, slave_, error_pipe_, exit_fd_}) {
         if (fd >= 0)
             close(fd);
@@ -238,9 +221,8 @@ std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
     while (!status_) {
-        int status = 0;
         rusage usage{};
-        if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
+        if (const std::optional<int> status = wait_child(pid_, std::chrono::milliseconds(0), &usage)) {
             status_ = status;
             cpu_seconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;

@@ -77,20 +77,12 @@ WaylandDisplay::WaylandDisplay(bool keyboard)
     if (as_root && (chown(runtime_dir_.c_str(), nobody, nobody) != 0 || chown(config.c_str(), nobody, nobody) != 0))
         return;
 
-    pid_ = fork();
-    if (pid_ == 0) {
-        quiet_stdio();
-        const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_dir_;
-        char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>(runtime.c_str()),
-                             const_cast<char *>("WLR_BACKENDS=headless"), const_cast<char *>("WLR_RENDERER=pixman"),
-                             nullptr};
-        if (as_root)
-            execle("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sway", "-c",
-                   config.c_str(), static_cast<char *>(nullptr), env);
-        else
-            execle("/usr/bin/sway", "sway", "-c", config.c_str(), static_cast<char *>(nullptr), env);
-        _exit(127);
-    }
+    Child sway{
+        {"/usr/bin/sway", "-c", config},
+        {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime_dir_, "WLR_BACKENDS=headless", "WLR_RENDERER=pixman"}};
+    if (as_root)
+        sway.argv.insert(sway.argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    pid_ = start_child(sway);
     // Up once its socket is there, in some 20 ms.
     struct stat info {};
     for (int i = 0; i < 250 && stat((runtime_dir_ + "/wayland-1").c_str(), &info) != 0; ++i)
@@ -107,15 +99,7 @@ void WaylandDisplay::attach_keyboard()
 {
     // A virtual keyboard that stays until the compositor ends: wtype's, while it waits
     // a day before typing nothing.
-    keyboard_ = fork();
-    if (keyboard_ == 0) {
-        quiet_stdio();
-        const std::string runtime = "XDG_RUNTIME_DIR=" + runtime_dir_;
-        char *const env[] = {const_cast<char *>(runtime.c_str()), const_cast<char *>("WAYLAND_DISPLAY=wayland-1"),
-                             nullptr};
-        execle("/usr/bin/wtype", "wtype", "-s", "86400000", static_cast<char *>(nullptr), env);
-        _exit(127);
-    }
+    keyboard_ = start_child({{"/usr/bin/wtype", "-s", "86400000"}, env()});
 }
 
 WaylandDisplay::~WaylandDisplay()
@@ -127,31 +111,13 @@ WaylandDisplay::~WaylandDisplay()
 
 void WaylandDisplay::kill_compositor(int signal)
 {
-    if (watcher_ > 0) {
-        kill(watcher_, SIGKILL);
-        waitpid(watcher_, nullptr, 0);
-        watcher_ = -1;
-    }
-    if (keyboard_ > 0) {
-        kill(keyboard_, SIGKILL);
-        waitpid(keyboard_, nullptr, 0);
-        keyboard_ = -1;
-    }
-    if (pid_ <= 0)
-        return;
-    kill(pid_, signal);
+    end_child(watcher_, SIGKILL);
+    watcher_ = -1;
+    end_child(keyboard_, SIGKILL);
+    keyboard_ = -1;
     // A compositor asked to end while it is still starting may not: it gets two
     // seconds, then SIGKILL.
-    bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
-        if (!ended)
-            std::this_thread::sleep_for(20ms);
-    }
-    if (!ended) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    end_child(pid_, signal);
     pid_ = -1;
 }
 
@@ -221,16 +187,9 @@ void WaylandDisplay::watch_windows()
     if (watcher_ > 0)
         return;
     const std::string events = runtime_dir_ + "/window-events.json";
-    std::vector<std::string> vars = tool_env();
-    const std::vector<char *> env = pointers(vars);
-    watcher_ = fork();
-    if (watcher_ == 0) {
-        quiet_stdio();
-        dup2(open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), 1);
-        execle("/usr/bin/stdbuf", "stdbuf", "-oL", "/usr/bin/swaymsg", "-t", "subscribe", "-m", R"(["window"])",
-               static_cast<char *>(nullptr), env.data());
-        _exit(127);
-    }
+    Child watcher{{"/usr/bin/stdbuf", "-oL", "/usr/bin/swaymsg", "-t", "subscribe", "-m", R"(["window"])"}, tool_env()};
+    watcher.prepare = [&] { dup2(open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), 1); };
+    watcher_ = start_child(watcher);
 }
 
 std::vector<WaylandDisplay::WindowEvent> WaylandDisplay::window_events() const

@@ -20,22 +20,21 @@ XDisplay::XDisplay(const std::string &audit_log)
     int fds[2];
     if (pipe(fds) != 0)
         return;
-    pid_ = fork();
-    if (pid_ == 0) {
+    // -noreset: by default the server resets whenever its last client leaves, and
+    // drops whoever connects meanwhile; each xdotool call is such a client. An audited
+    // one resets as by default, and writes its connections to the log on stderr.
+    Child server{{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                 {"PATH=/usr/bin:/bin"}};
+    if (audit_log.empty())
+        server.argv.emplace_back("-noreset");
+    else
+        server.argv.insert(server.argv.end(), {"-audit", "4"});
+    server.prepare = [&] {
         close(fds[0]);
-        quiet_stdio();
-        const std::string fd = std::to_string(fds[1]);
-        if (!audit_log.empty()) {
+        if (!audit_log.empty())
             dup2(open(audit_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   "-audit", "4", static_cast<char *>(nullptr));
-        }
-        // -noreset: by default the server resets whenever its last client leaves, and
-        // drops whoever connects meanwhile; each xdotool call is such a client.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    };
+    pid_ = start_child(server);
     close(fds[1]);
     // Xvfb writes the number of the display it took once it accepts clients.
     std::string number;
@@ -55,11 +54,8 @@ XDisplay::~XDisplay()
 
 void XDisplay::kill_server()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    end_child(pid_);
+    pid_ = -1;
 }
 
 std::string XDisplay::xdotool(std::vector<std::string> args) const

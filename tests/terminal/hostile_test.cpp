@@ -185,7 +185,7 @@ TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
     PtySession session(options);
     const std::optional<int> status = session.wait_exit(2s);
     ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(ending(status), exited(0));
 }
 
 // Hangs the terminal up under the session and expects the program to end promptly:
@@ -197,10 +197,10 @@ void expect_hang_up_ends_it(PtySession &session, bool ignored)
     const std::optional<int> status = session.wait_exit(3s);
     ASSERT_TRUE(status) << "still running after the hang-up (SIGHUP ignored: " << ignored << ")";
     if (ignored) {
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+        EXPECT_EQ(ending(status), exited(0));
         EXPECT_EQ(session.error_output(), lost_the_terminal);
     } else {
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << "wait status " << *status;
+        EXPECT_EQ(ending(status), killed_by(SIGHUP));
         EXPECT_EQ(session.error_output(), "");
     }
     EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
@@ -273,7 +273,7 @@ TEST_P(PlainInterrupted, EndsWithTheTerminalAsItWas)
     GetParam().interrupt(session);
     const std::optional<int> status = session.wait_exit(2s);
     ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal) << "wait status " << *status;
+    EXPECT_EQ(ending(status), killed_by(GetParam().signal));
     EXPECT_TRUE(same_modes(session.modes_before, session.modes_now()));
 }
 
@@ -326,7 +326,7 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
     const std::optional<int> status = session.wait_exit(60s);
     ASSERT_TRUE(status);
     const std::string report = read_file(log);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
+    EXPECT_EQ(ending(status), exited(1)) << report;
 }
 
 TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
@@ -351,7 +351,7 @@ TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
     const std::optional<int> status = session.wait_exit(60s);
     ASSERT_TRUE(status);
     const std::string report = read_file(log);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status << "\n" << report;
+    EXPECT_EQ(ending(status), exited(1)) << report;
 }
 
 TEST(Audit, TerminalRunTouchesNoFileAndNoNetwork)

@@ -216,9 +216,8 @@ TEST_P(Interrupted, EndsAndRestoresTheTerminal)
     GetParam().interrupt(session);
     const std::optional<int> status = session.wait_exit(2s);
     ASSERT_TRUE(status) << "the program did not end";
-    const bool by_signal = WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal;
-    const bool by_status = WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + GetParam().signal;
-    EXPECT_TRUE(by_signal || by_status) << "wait status " << *status;
+    const std::string how = ending(status);
+    EXPECT_TRUE(how == killed_by(GetParam().signal) || how == exited(128 + GetParam().signal)) << how;
     expect_terminal_restored(session);
 }
 
@@ -232,8 +231,7 @@ TEST(Terminal, WithoutAnyTerminalEndsAtOnceWithStatusZero)
     PtySession session(options);
     const std::optional<int> status = session.wait_exit(2s);
     ASSERT_TRUE(status) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(ending(status), exited(0));
     EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: no terminal or display\n");
 }
 

@@ -541,8 +541,7 @@ class UnderWine : public WindowsExe {
             answered.push_back(id);
         }
         const std::optional<int> status = session.wait_exit(30s);
-        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == expected_status)
-            << "wait status " << status.value_or(-1);
+        EXPECT_EQ(ending(status), exited(expected_status));
         return traced_calls(read_file(options.error_file));
     }
 
