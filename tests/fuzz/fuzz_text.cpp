@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,8 +37,14 @@ bool clean_utf8(const std::string &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool utf8_locale = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
-    if (size < 1 || !utf8_locale)
+    // C.UTF-8 as built for the fuzzer (LOCPATH), not the machine's.
+    static const bool utf8_locale =
+        setenv("LOCPATH", FUZZ_LOCPATH, 1) == 0 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    if (!utf8_locale) {
+        (void)std::fputs("fuzz_text: C.UTF-8 is not built in " FUZZ_LOCPATH "\n", stderr);
+        std::abort();
+    }
+    if (size < 1)
         return 0;
     const int width = data[0] % 80;
     const std::string cp1252(reinterpret_cast<const char *>(data) + 1, size - 1);

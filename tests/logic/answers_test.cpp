@@ -89,7 +89,6 @@ TEST(AnswersForLocale, AreTodaysWhereTheLocaleIsMissing)
 
 TEST(AnswersForLocale, AreTheLocalesOwnInUtf8WhateverItsCharacterSet)
 {
-    (void)setenv("LOCPATH", TEST_LOCPATH, 1);
     const struct {
         const char *name, *yes, *no;
         std::u32string yes_letters, no_letters;
@@ -105,7 +104,6 @@ TEST(AnswersForLocale, AreTheLocalesOwnInUtf8WhateverItsCharacterSet)
         EXPECT_EQ(answers.yes_letters, row.yes_letters) << row.name;
         EXPECT_EQ(answers.no_letters, row.no_letters) << row.name;
     }
-    (void)unsetenv("LOCPATH");
 }
 
 } // namespace

@@ -56,6 +56,8 @@ pid_t start_child(const Child &child)
 {
     std::vector<std::string> args = child.argv;
     std::vector<std::string> vars = child.env;
+    if (!names(vars, "LOCPATH"))
+        vars.emplace_back("LOCPATH=" TEST_LOCPATH);
     const std::vector<char *> argv = pointers(args);
     const std::vector<char *> envp = pointers(vars);
     const pid_t pid = fork();

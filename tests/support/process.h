@@ -15,7 +15,8 @@
 #include <vector>
 
 // A program for the tests to start: its arguments (the first its path, or a name looked
-// up on the tests' own PATH), its whole environment, and how the child is set up.
+// up on the tests' own PATH), its whole environment, and how the child is set up. Its
+// locales are those built for the tests (LOCPATH), unless the environment names others.
 struct Child {
     Child(std::vector<std::string> argv_, std::vector<std::string> env_) : argv(std::move(argv_)), env(std::move(env_))
     {
