@@ -1,11 +1,56 @@
 #include "screen.h"
 
-#include "ambiguous_width.h"
+#include <clocale>
+#include <cwchar>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
+
+// A run of code points, both ends included.
+struct Range {
+    char32_t first, last;
+};
+
+// Every run of code points of East Asian width "A" (ambiguous), ascending: the
+// tests' own table, made from Python's Unicode data at build time.
+constexpr Range ambiguous[] = {
+#include "ambiguous_ranges.inc"
+};
+
+// C.UTF-8 as built for the tests; the process ends when it is not there.
+locale_t utf8_locale()
+{
+    static const locale_t locale = [] {
+        (void)setenv("LOCPATH", TEST_LOCPATH, 1);
+        const locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+        if (made == nullptr) {
+            (void)std::fputs("screen: C.UTF-8 is not built in " TEST_LOCPATH "\n", stderr);
+            std::abort();
+        }
+        return made;
+    }();
+    return locale;
+}
+
+// The columns `ch` takes on a terminal, by the terminal's rule rather than the
+// program's: two for East Asian wide and full-width characters (the C library's
+// wcwidth in C.UTF-8), and two for one of ambiguous width where `ambiguous_wide`;
+// one for every other, a combining or unprintable one too.
+int columns_of(char32_t ch, bool ambiguous_wide)
+{
+    const locale_t previous = uselocale(utf8_locale());
+    const int width = wcwidth(static_cast<wchar_t>(ch));
+    (void)uselocale(previous);
+    if (width == 2)
+        return 2;
+    const Range *run = std::lower_bound(std::begin(ambiguous), std::end(ambiguous), ch,
+                                        [](const Range &range, char32_t c) { return range.last < c; });
+    return ambiguous_wide && run != std::end(ambiguous) && run->first <= ch ? 2 : 1;
+}
 
 std::string utf8(char32_t ch)
 {
@@ -105,7 +150,7 @@ void Screen::erase(int row, int from, int to)
 
 void Screen::put(char32_t ch)
 {
-    const int width = ambiguous_wide && cols_ > 1 && ausweg::ambiguous_width(ch) ? 2 : 1;
+    const int width = cols_ > 1 ? columns_of(ch, ambiguous_wide) : 1;
     if (col_ + width > cols_) {
         col_ = 0;
         if (++row_ >= rows_) {
