@@ -24,12 +24,6 @@ using namespace terminal_driver;
 // What the program says when its terminal has gone away under a box.
 const std::string lost_the_terminal = "ausweg: cannot show a message box: lost the terminal\n";
 
-bool locale_installed(const std::string &name)
-{
-    const std::string all = run_program({"locale", "-a"}, {});
-    return all.find(name) != std::string::npos;
-}
-
 /*** Terminals and locales ***/
 
 TEST(Hostile, HugeTerminalCentresTheBoxes)
@@ -55,7 +49,6 @@ struct LocaleCase {
     std::vector<std::string> env;
     const char *caption; // of dialog 6
     const char *buttons; // of dialog 9
-    const char *needs;   // a locale that must be installed, or nothing
 };
 
 void PrintTo(const LocaleCase &c, std::ostream *os)
@@ -68,8 +61,6 @@ class Locales : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(Locales, DecideUmlautsAndButtonLabels)
 {
     const LocaleCase &c = GetParam();
-    if (c.needs != nullptr && !locale_installed(c.needs))
-        GTEST_SKIP() << "the " << c.needs << " locale is not installed (Debian: locales, locale-gen)";
     SessionOptions options;
     options.env = c.env;
     PtySession session(options);
@@ -88,17 +79,12 @@ TEST_P(Locales, DecideUmlautsAndButtonLabels)
 }
 
 const LocaleCase locale_cases[] = {
-    {"RealGerman",
-     {"TERM=xterm", "LANG=de_DE.UTF-8"},
-     "mit bösem Gelächter untermalte Aussage.",
-     "[ Ja ]  [ Nein ]",
-     "de_DE.utf8"},
+    {"RealGerman", {"TERM=xterm", "LANG=de_DE.UTF-8"}, "mit bösem Gelächter untermalte Aussage.", "[ Ja ]  [ Nein ]"},
     // LC_ALL rules both the characters and the language.
     {"PosixOverGerman",
      {"TERM=xterm", "LC_ALL=POSIX", "LANG=de_DE.UTF-8"},
      "mit bosem Gelachter untermalte Aussage.",
-     "[ Yes ]  [ No ]",
-     nullptr},
+     "[ Yes ]  [ No ]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Locales, ::testing::ValuesIn(locale_cases),
