@@ -43,11 +43,7 @@ inline std::vector<Step> closing_steps(const std::vector<std::vector<std::string
     return run("closing", answers);
 }
 
-inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
+using dialogs::join;
 
 // The shortest run: No, then Yes, then the closing run answered with `answers`.
 inline std::vector<Step> shortest_run(const std::vector<std::vector<std::string>> &answers = {{"y"}})

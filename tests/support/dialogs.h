@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,22 +44,30 @@ const Dialog &number(int n);
 // The boxes of a run of the table ("opening", "closing"), a step for each box.
 std::vector<Step> run(const std::string &name);
 
-// The boxes of a run with the keys a driver types: each key of the table through
-// `key_of`, and `answers` in turn where the player chooses.
-template <typename Keys, typename KeyOf>
-std::vector<std::pair<int, Keys>> keyed_run(const std::string &name, const std::vector<Keys> &answers, KeyOf key_of)
+// The boxes of a run with the keys a driver types, each a `Keyed` {dialog, keys} (a
+// pair unless told): each key of the table through `key_of`, and `answers` in turn
+// where the player chooses.
+template <typename Keyed = void, typename Keys, typename KeyOf>
+auto keyed_run(const std::string &name, const std::vector<Keys> &answers, KeyOf key_of)
 {
-    std::vector<std::pair<int, Keys>> steps;
+    std::vector<std::conditional_t<std::is_void_v<Keyed>, std::pair<int, Keys>, Keyed>> steps;
     std::size_t next = 0;
     for (const Step &step : run(name)) {
         if (step.key != "*")
-            steps.emplace_back(step.dialog, key_of(step.key));
+            steps.push_back({step.dialog, key_of(step.key)});
         else if (answers.empty())
             throw std::invalid_argument("dialogs: the run " + name + " needs the player's answers");
         else
-            steps.emplace_back(step.dialog, answers[next++ % answers.size()]);
+            steps.push_back({step.dialog, answers[next++ % answers.size()]});
     }
     return steps;
+}
+
+// The steps of `head`, then those of `tail`.
+template <typename Step> std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
 }
 
 } // namespace dialogs

@@ -89,10 +89,7 @@ inline std::string typed(const std::string &key)
 // A run of the dialog table, with `answers` in turn where the player chooses.
 inline std::vector<Step> run(const std::string &name, const std::vector<std::string> &answers = {})
 {
-    std::vector<Step> steps;
-    for (const auto &[dialog, keys] : dialogs::keyed_run(name, answers, typed))
-        steps.push_back({dialog, keys});
-    return steps;
+    return dialogs::keyed_run<Step>(name, answers, typed);
 }
 
 // From the taunting answer to the farewell, the twelve questions answered with
@@ -102,11 +99,7 @@ inline std::vector<Step> closing_steps(const std::vector<std::string> &answers)
     return run("closing", answers);
 }
 
-inline std::vector<Step> join(std::vector<Step> head, const std::vector<Step> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
+using dialogs::join;
 
 // The shortest run: No, then Yes, then the closing run answered with `answers` in turn.
 inline std::vector<Step> shortest_run(const std::vector<std::string> &answers = {"y"})

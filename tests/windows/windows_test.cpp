@@ -571,17 +571,10 @@ class UnderWine : public WindowsExe {
 // A run of the dialog table, with `answers` in turn where the player chooses.
 std::vector<WineStep> run(const std::string &name, const std::vector<std::vector<std::string>> &answers = {})
 {
-    std::vector<WineStep> steps;
-    for (const auto &[dialog, keys] : dialogs::keyed_run(name, answers, desktop_driver::pressed))
-        steps.push_back({dialog, keys});
-    return steps;
+    return dialogs::keyed_run<WineStep>(name, answers, desktop_driver::pressed);
 }
 
-std::vector<WineStep> join(std::vector<WineStep> head, const std::vector<WineStep> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
+using dialogs::join;
 
 // A system's ANSI code page, and the Unix locale Wine takes it from.
 struct CodePage {
