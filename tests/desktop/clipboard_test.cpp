@@ -11,7 +11,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 // What the display's clipboard holds, read once the text `expected` is there or after

@@ -20,7 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using ausweg::Buttons;
 using ausweg::Ending;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 /*** How a dialog ends ***/

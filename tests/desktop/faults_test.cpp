@@ -11,7 +11,6 @@
 
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 std::string read_text(const std::string &path)
@@ -81,9 +79,7 @@ TEST_F(Desktop, LosingTheDisplayEndsTheProgramAsAFailure)
     PtySession session(desktop_only());
     ASSERT_FALSE(display.wait_window("ERROR", {}).empty());
     display.kill_server();
-    const std::optional<int> status = session.wait_exit(3s);
-    ASSERT_TRUE(status) << "still running without its display";
-    EXPECT_EQ(ending(status), exited(0));
+    expect_exit(session, 0, 3s);
     EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n");
 }
 
@@ -95,9 +91,7 @@ TEST_P(DesktopInterrupted, EndsWithNoWindowLeft)
     play({{"ERROR", {"Return"}}});
     ASSERT_FALSE(display.wait_window("Frage", answered).empty());
     session.signal(GetParam());
-    const std::optional<int> status = session.wait_exit(2s);
-    ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_EQ(ending(status), killed_by(GetParam()));
+    EXPECT_EQ(ending(session.wait_exit(2s)), killed_by(GetParam()));
     for (int i = 0; i < 50 && !display.all_windows().empty(); ++i)
         std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(display.all_windows().empty()) << "a window was left behind";

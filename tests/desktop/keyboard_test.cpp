@@ -14,8 +14,6 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -28,7 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using ausweg::Buttons;
 using ausweg::Ending;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 /*** Which keys answer ***/
@@ -339,12 +336,7 @@ TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
     for (size_t i = typed_ahead; i < steps.size(); ++i)
         keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
     compositor.press(keys, 5);
-    const std::optional<int> status = session.wait_exit(20s);
-    EXPECT_EQ(ending(status), exited(1)) << "the run did not end with status 1";
-    if (!status) {
-        session.signal(SIGTERM);
-        (void)session.wait_exit(2s);
-    }
+    expect_exit(session, 1, 20s);
     EXPECT_EQ(session.error_output(), "");
 }
 

@@ -1,12 +1,11 @@
 // The desktop module as the program loads it: a module that cannot be used is named on
 // stderr with the loader's reason, and the program falls back as without a display.
 
+#include "exit_status.h"
 #include "process.h"
 #include "pty_session.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -69,9 +68,7 @@ TEST(DesktopLoader, NamesTheModuleItCannotLoadThenFallsBack)
         // A display is named, so the module is wanted; it is never reached.
         options.env = {"DISPLAY=:99999", "LANG=C.UTF-8"};
         PtySession session(options);
-        const std::optional<int> status = session.wait_exit(5s);
-        ASSERT_TRUE(status) << "the program did not end";
-        EXPECT_EQ(ending(status), exited(0));
+        expect_exit(session, 0, 5s);
         const std::string lines = session.error_output();
         const std::string first = "ausweg: cannot load the desktop module: " + lonely.module() + ": ";
         EXPECT_EQ(lines.rfind(first, 0), 0U) << lines;

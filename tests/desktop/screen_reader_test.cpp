@@ -17,7 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 /*** Which buses the accessibility bridge gets ***/

@@ -3,6 +3,7 @@
 #define AUSWEG_TESTS_WAYLAND_FIXTURE_H
 
 #include "desktop_driver.h"
+#include "exit_status.h"
 #include "process.h"
 #include "pty_session.h"
 #include "wayland_display.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,12 +81,9 @@ class Wayland : public ::testing::Test {
             keys.insert(keys.end(), step.keys.begin(), step.keys.end());
         compositor.press(keys, delay);
 
-        const std::optional<int> status = session.wait_exit(20s);
-        EXPECT_EQ(ending(status), exited(1))
-            << "the run did not end with status 1 after " << keys.size() << " keys " << delay << " ms apart";
-        if (!status) {
-            session.signal(SIGTERM);
-            (void)session.wait_exit(2s);
+        {
+            SCOPED_TRACE(std::to_string(keys.size()) + " keys " + std::to_string(delay) + " ms apart");
+            expect_exit(session, 1, 20s);
         }
         EXPECT_EQ(session.error_output(), "");
         std::this_thread::sleep_for(200ms);

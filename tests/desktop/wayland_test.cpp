@@ -1,12 +1,12 @@
 // The desktop boxes under a headless Wayland compositor: the runs, the compositor's
 // close, and a compositor that is lost or not there.
 
+#include "exit_status.h"
 #include "wayland_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <optional>
@@ -17,7 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 TEST_F(Wayland, PlaysEveryKindOfPassToExitStatusOne)
@@ -32,9 +31,7 @@ TEST_F(Wayland, PlaysEveryKindOfPassToExitStatusOne)
         play(run);
         if (HasFatalFailure())
             return;
-        const std::optional<int> status = session.wait_exit(10s);
-        ASSERT_TRUE(status) << "the program did not end";
-        EXPECT_EQ(ending(status), exited(1));
+        expect_exit(session, 1, 10s);
         EXPECT_EQ(session.error_output(), "");
     }
 }
@@ -76,9 +73,7 @@ TEST_F(Wayland, LosingTheCompositorEndsTheProgramAsAFailure)
         PtySession session(options);
         ASSERT_FALSE(own.wait_window("ERROR", {}).empty());
         own.kill_compositor(signal);
-        const std::optional<int> status = session.wait_exit(3s);
-        ASSERT_TRUE(status) << "still running without its compositor";
-        EXPECT_EQ(ending(status), exited(0)) << "after " << strsignal(signal);
+        EXPECT_EQ(ending(session.wait_exit(3s)), exited(0)) << "after " << strsignal(signal);
         EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n") << strsignal(signal);
     }
 }

@@ -3,12 +3,12 @@
 #define AUSWEG_TESTS_WINDOW_MANAGER_FIXTURE_H
 
 #include "desktop_fixture.h"
+#include "exit_status.h"
 #include "process.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,12 +147,9 @@ class WindowManager : public Desktop {
             burst.insert(burst.end(), step.keys.begin(), step.keys.end());
         (void)run_program(burst, {display.env()});
 
-        const std::optional<int> status = session.wait_exit(20s);
-        EXPECT_EQ(ending(status), exited(1))
-            << "the run did not end with status 1 after " << burst.size() - 4 << " keys " << delay << " ms apart";
-        if (!status) {
-            session.signal(SIGTERM);
-            (void)session.wait_exit(2s);
+        {
+            SCOPED_TRACE(std::to_string(burst.size() - 4) + " keys " + std::to_string(delay) + " ms apart");
+            expect_exit(session, 1, 20s);
         }
         const std::string got = read_file(keys_got_).substr(seen_before);
         EXPECT_EQ(got.find("KeyPress"), std::string::npos) << "keys reached the window behind:\n" << got;

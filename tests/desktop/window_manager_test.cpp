@@ -13,7 +13,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace desktop_driver;
 using namespace desktop_fixtures;
 
 TEST_F(WindowManager, AnOkBoxOffersCloseAndAQuestionNothingButMoving)

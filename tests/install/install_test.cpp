@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,9 +71,7 @@ void play_on_desktop(const std::string &program)
     desktop_driver::play(display, desktop_driver::shortest_run(), answered);
     if (::testing::Test::HasFatalFailure())
         return;
-    const std::optional<int> status = session.wait_exit(10s);
-    ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_EQ(ending(status), exited(1));
+    expect_exit(session, 1, 10s);
     EXPECT_EQ(session.error_output(), "");
 }
 
@@ -409,14 +406,22 @@ std::string symbol_file(const std::string &id)
     return "/usr/lib/debug/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
 }
 
+// In a fixture's set-up: skips the test where the build makes no package (`why` says
+// what it needs), and stops it where the package `path` it makes is missing.
+void need_package(bool made, const std::string &path, const char *why)
+{
+    if (!made)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(exists(path)) << "no package at " << path;
+}
+
 // The Debian package is made only with the desktop dialogs, which its menu entry needs.
 class DebianPackage : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        if (!DESKTOP_BUILT)
-            GTEST_SKIP() << "no Debian package without the desktop dialogs: needs GTK 3 (scripts/install-deps desktop)";
-        ASSERT_TRUE(exists(deb)) << "no package at " << deb;
+        need_package(DESKTOP_BUILT, deb,
+                     "no Debian package without the desktop dialogs: needs GTK 3 (scripts/install-deps desktop)");
     }
 };
 
@@ -444,13 +449,25 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
     EXPECT_EQ(contents.find("LICENSE"), std::string::npos);
 }
 
-TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
+// The Debian package unpacked into a new folder, which the caller removes; empty when
+// none could be made.
+std::string unpacked_deb()
 {
     char scratch[] = "/tmp/ausweg-deb-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    const std::string root = scratch;
-    (void)shell("dpkg-deb -x " + deb + " " + root);
-    for (const char *binary : {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"}) {
+    if (mkdtemp(scratch) == nullptr)
+        return {};
+    (void)shell(std::string("dpkg-deb -x ") + deb + " " + scratch);
+    return scratch;
+}
+
+// The binaries in the Debian package.
+const char *const packaged_binaries[] = {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"};
+
+TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
+{
+    const std::string root = unpacked_deb();
+    ASSERT_FALSE(root.empty()) << "no folder to unpack the package into";
+    for (const char *binary : packaged_binaries) {
         const std::string path = root + binary;
         const std::string sections = shell("readelf -S " + path);
         EXPECT_NE(sections.find(".text"), std::string::npos) << binary << ": " << sections;
@@ -540,11 +557,9 @@ TEST_F(DebianPackage, ItsDebugPackagePassesLintian)
 TEST_F(DebianPackage, CarriesHardenedBinariesOnTheSystemsCppRuntime)
 {
     EXPECT_NE(deb_field("Depends").find("libstdc++6"), std::string::npos) << deb_field("Depends");
-    char scratch[] = "/tmp/ausweg-deb-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    const std::string root = scratch;
-    (void)shell("dpkg-deb -x " + deb + " " + root);
-    for (const char *binary : {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"}) {
+    const std::string root = unpacked_deb();
+    ASSERT_FALSE(root.empty()) << "no folder to unpack the package into";
+    for (const char *binary : packaged_binaries) {
         const std::string path = root + binary;
         const std::string dynamic = shell("readelf -d " + path);
         EXPECT_NE(dynamic.find("[libstdc++.so.6]"), std::string::npos) << binary << ":\n" << dynamic;
@@ -660,9 +675,7 @@ class RpmPackage : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        if (!RPM_BUILT)
-            GTEST_SKIP() << "no RPM: needs rpmbuild and GTK 3 (scripts/install-deps packaging desktop)";
-        ASSERT_TRUE(exists(rpm)) << "no package at " << rpm;
+        need_package(RPM_BUILT, rpm, "no RPM: needs rpmbuild and GTK 3 (scripts/install-deps packaging desktop)");
     }
 };
 

@@ -7,17 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
+#include <csignal>
 #include <optional>
 
-// Expects the session's program to end by itself within `timeout`, with status `code`.
+// Expects the session's program to end by itself within `timeout`, with status `code`;
+// one still running then is ended with SIGTERM.
 inline void expect_exit(PtySession &session, int code, std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
     const std::optional<int> status = session.wait_exit(timeout);
-    ASSERT_TRUE(status) << "the program did not end; the screen:\n" << session.screen().dump();
-    EXPECT_EQ(ending(status), exited(code));
+    EXPECT_EQ(ending(status), exited(code)) << (status ? "" : "the screen:\n" + session.screen().dump());
+    if (!status) {
+        session.signal(SIGTERM);
+        (void)session.wait_exit(std::chrono::seconds(2));
+    }
 }
 
 #endif

@@ -13,7 +13,6 @@
 
 #include <csignal>
 #include <random>
-#include <sys/wait.h>
 
 namespace {
 
@@ -169,9 +168,7 @@ TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
     options.terminal = false;
     options.close_stdio = true;
     PtySession session(options);
-    const std::optional<int> status = session.wait_exit(2s);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(ending(status), exited(0));
+    expect_exit(session, 0, 2s);
 }
 
 // Hangs the terminal up under the session and expects the program to end promptly:
@@ -180,15 +177,9 @@ TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
 void expect_hang_up_ends_it(PtySession &session, bool ignored)
 {
     session.hang_up();
-    const std::optional<int> status = session.wait_exit(3s);
-    ASSERT_TRUE(status) << "still running after the hang-up (SIGHUP ignored: " << ignored << ")";
-    if (ignored) {
-        EXPECT_EQ(ending(status), exited(0));
-        EXPECT_EQ(session.error_output(), lost_the_terminal);
-    } else {
-        EXPECT_EQ(ending(status), killed_by(SIGHUP));
-        EXPECT_EQ(session.error_output(), "");
-    }
+    EXPECT_EQ(ending(session.wait_exit(3s)), ignored ? exited(0) : killed_by(SIGHUP))
+        << "after the hang-up, SIGHUP ignored: " << ignored;
+    EXPECT_EQ(session.error_output(), ignored ? lost_the_terminal : "");
     EXPECT_LT(session.cpu_seconds(), 0.5) << "it spun after the hang-up";
 }
 
@@ -257,9 +248,7 @@ TEST_P(PlainInterrupted, EndsWithTheTerminalAsItWas)
     ASSERT_TRUE(
         session.wait_until([&](const Screen &) { return session.output().find("[OK] ") != std::string::npos; }));
     GetParam().interrupt(session);
-    const std::optional<int> status = session.wait_exit(2s);
-    ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_EQ(ending(status), killed_by(GetParam().signal));
+    EXPECT_EQ(ending(session.wait_exit(2s)), killed_by(GetParam().signal));
     EXPECT_TRUE(same_modes(session.modes_before, session.modes_now()));
 }
 
@@ -285,23 +274,35 @@ TEST(Soak, ThousandPassesKeepMemoryFlat)
 
 /*** Audits ***/
 
-TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
+// Why memcheck cannot audit the program here; null where it can.
+const char *no_memcheck()
 {
     if (!have_program("valgrind"))
-        GTEST_SKIP() << "needs valgrind";
+        return "needs valgrind";
     if (sanitized)
-        GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer; the release run does this";
-    const std::string log = std::string(ARTEFACT_DIR) + "/memcheck.txt";
-    SessionOptions options;
+        return "valgrind cannot run a program built with AddressSanitizer; the release run does this";
+    return nullptr;
+}
+
+// `options` with the program run under memcheck, which logs to `log` and ends with
+// status 99 on an error it finds; `checks` are more of its options.
+SessionOptions under_memcheck(SessionOptions options, const std::string &log, const std::vector<std::string> &checks)
+{
     options.program = "/usr/bin/valgrind";
-    options.args = {"--quiet",
-                    "--error-exitcode=99",
-                    "--leak-check=full",
-                    "--errors-for-leak-kinds=definite",
-                    std::string("--suppressions=") + SOURCE_DIR + "/tests/support/valgrind.supp",
-                    "--log-file=" + log,
-                    AUSWEG_BINARY};
-    PtySession session(options);
+    options.args = {"--quiet", "--error-exitcode=99"};
+    options.args.insert(options.args.end(), checks.begin(), checks.end());
+    options.args.insert(options.args.end(),
+                        {std::string("--suppressions=") + SOURCE_DIR + "/tests/support/valgrind.supp",
+                         "--log-file=" + log, AUSWEG_BINARY});
+    return options;
+}
+
+TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
+{
+    if (const char *why = no_memcheck())
+        GTEST_SKIP() << why;
+    const std::string log = std::string(ARTEFACT_DIR) + "/memcheck.txt";
+    PtySession session(under_memcheck({}, log, {"--leak-check=full", "--errors-for-leak-kinds=definite"}));
     Boxes boxes(session);
     for (const Step &step : shortest_run()) {
         const bool shown = session.wait_until(
@@ -309,35 +310,23 @@ TEST(Audit, MemcheckFindsNoErrorAndNoLeakOfOurs)
         ASSERT_TRUE(shown) << "dialog " << step.dialog;
         boxes.answer(step.dialog, step.keys);
     }
-    const std::optional<int> status = session.wait_exit(60s);
-    ASSERT_TRUE(status);
-    const std::string report = read_file(log);
-    EXPECT_EQ(ending(status), exited(1)) << report;
+    EXPECT_EQ(ending(session.wait_exit(60s)), exited(1)) << read_file(log);
 }
 
 TEST(Audit, MemcheckOnAOneCellTerminalFindsNoError)
 {
-    if (!have_program("valgrind"))
-        GTEST_SKIP() << "needs valgrind";
-    if (sanitized)
-        GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer; the release run does this";
+    if (const char *why = no_memcheck())
+        GTEST_SKIP() << why;
     const std::string log = std::string(ARTEFACT_DIR) + "/memcheck-1x1.txt";
     SessionOptions options;
     options.rows = 1;
     options.cols = 1;
     options.env = {"TERM=tmux-256color", "LANG=C.UTF-8"};
-    options.program = "/usr/bin/valgrind";
-    options.args = {"--quiet", "--error-exitcode=99",
-                    std::string("--suppressions=") + SOURCE_DIR + "/tests/support/valgrind.supp", "--log-file=" + log,
-                    AUSWEG_BINARY};
-    PtySession session(options);
+    PtySession session(under_memcheck(options, log, {}));
     // The first box's bell: keys typed before the terminal is set up would be echoed.
     ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.bells > 0; }, 30s));
     session.type(shortest_run_keys());
-    const std::optional<int> status = session.wait_exit(60s);
-    ASSERT_TRUE(status);
-    const std::string report = read_file(log);
-    EXPECT_EQ(ending(status), exited(1)) << report;
+    EXPECT_EQ(ending(session.wait_exit(60s)), exited(1)) << read_file(log);
 }
 
 TEST(Audit, TerminalRunTouchesNoFileAndNoNetwork)

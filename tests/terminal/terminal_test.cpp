@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/wait.h>
 
 namespace {
 
@@ -205,20 +204,45 @@ TEST(Terminal, ResizeRedrawsTheBoxCentred)
     boxes.expect(2);
 }
 
+// A session on xterm-256color.
+SessionOptions xterm_256color()
+{
+    SessionOptions options;
+    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    return options;
+}
+
+// The program in a session of `options`, box 1 answered and box 2 up.
+struct AtBoxTwo {
+    explicit AtBoxTwo(const SessionOptions &options = {}) : session(options)
+    {
+        boxes.answer(1, enter);
+        boxes.expect(2);
+    }
+
+    // Answers box 2 No, box 3 Yes and the closing run, and expects the program to end
+    // as it should, with the terminal as it was.
+    void finish()
+    {
+        session.type("n");
+        play(boxes, join({{3, "y"}}, closing_steps({"y"})));
+        expect_exit(session, 1);
+        expect_terminal_restored(session);
+    }
+
+    PtySession session;
+    Boxes boxes{session};
+};
+
 class Interrupted : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(Interrupted, EndsAndRestoresTheTerminal)
 {
-    PtySession session;
-    Boxes boxes(session);
-    boxes.answer(1, enter);
-    boxes.expect(2);
-    GetParam().interrupt(session);
-    const std::optional<int> status = session.wait_exit(2s);
-    ASSERT_TRUE(status) << "the program did not end";
-    const std::string how = ending(status);
+    AtBoxTwo run;
+    GetParam().interrupt(run.session);
+    const std::string how = ending(run.session.wait_exit(2s));
     EXPECT_TRUE(how == killed_by(GetParam().signal) || how == exited(128 + GetParam().signal)) << how;
-    expect_terminal_restored(session);
+    expect_terminal_restored(run.session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::ValuesIn(interruptions),
@@ -229,9 +253,7 @@ TEST(Terminal, WithoutAnyTerminalEndsAtOnceWithStatusZero)
     SessionOptions options;
     options.terminal = false;
     PtySession session(options);
-    const std::optional<int> status = session.wait_exit(2s);
-    ASSERT_TRUE(status) << "the program did not end";
-    EXPECT_EQ(ending(status), exited(0));
+    expect_exit(session, 0, 2s);
     EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: no terminal or display\n");
 }
 
@@ -342,22 +364,14 @@ TEST(Terminal, CtrlZRestoresTheTerminalAndTheBoxComesBack)
 {
     // The test's terminal has no job control, so the program cannot stop: it must
     // come straight back, as it does after `fg`.
-    SessionOptions options;
-    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
-    PtySession session(options);
-    Boxes boxes(session);
-    boxes.answer(1, enter);
-    boxes.expect(2);
-    session.type("\x1a");
-    boxes.expect(2);
-    EXPECT_NE(session.output().find("\x1b[?1049l"), std::string::npos) << "the terminal was not given back";
-    EXPECT_NE(session.output().find("\x1b[?2004l"), std::string::npos) << "bracketed paste stayed on";
-    EXPECT_TRUE(session.screen().bracketed_paste) << "bracketed paste not turned on again";
-    session.type("n");
-    play(boxes, join({{3, "y"}}, closing_steps({"y"})));
-    expect_exit(session, 1);
-    expect_terminal_restored(session);
-    EXPECT_EQ(session.output().find("\x1b]104"), std::string::npos) << "the palette was reset on coming back";
+    AtBoxTwo run(xterm_256color());
+    run.session.type("\x1a");
+    run.boxes.expect(2);
+    EXPECT_NE(run.session.output().find("\x1b[?1049l"), std::string::npos) << "the terminal was not given back";
+    EXPECT_NE(run.session.output().find("\x1b[?2004l"), std::string::npos) << "bracketed paste stayed on";
+    EXPECT_TRUE(run.session.screen().bracketed_paste) << "bracketed paste not turned on again";
+    run.finish();
+    EXPECT_EQ(run.session.output().find("\x1b]104"), std::string::npos) << "the palette was reset on coming back";
 }
 
 /*** Bracketed paste ***/
@@ -418,18 +432,15 @@ class Pastes : public ::testing::TestWithParam<Paste> {};
 
 TEST_P(Pastes, DoNothingToAQuestionAndTheKeysAfterThemAnswerIt)
 {
-    PtySession session;
-    Boxes boxes(session);
-    boxes.answer(1, enter);
-    boxes.expect(2);
-    session.idle(100ms);
-    ASSERT_TRUE(session.screen().bracketed_paste) << "bracketed paste is off";
-    const size_t drawn = session.output().size();
-    session.type(bracketed(GetParam().text));
-    session.idle(300ms);
-    EXPECT_EQ(session.output().size(), drawn) << "the paste changed the box:\n" << session.screen().dump();
-    session.type("n");
-    boxes.expect(3);
+    AtBoxTwo run;
+    run.session.idle(100ms);
+    ASSERT_TRUE(run.session.screen().bracketed_paste) << "bracketed paste is off";
+    const size_t drawn = run.session.output().size();
+    run.session.type(bracketed(GetParam().text));
+    run.session.idle(300ms);
+    EXPECT_EQ(run.session.output().size(), drawn) << "the paste changed the box:\n" << run.session.screen().dump();
+    run.session.type("n");
+    run.boxes.expect(3);
 }
 
 const Paste pastes[] = {
@@ -474,23 +485,15 @@ TEST(Terminal, CtrlZIsCaughtAgainAfterTheBoxHasComeBack)
 {
     // A second Ctrl-Z that is not caught would stop the program with the terminal
     // still held; here, where it cannot stop, it would do nothing at all.
-    SessionOptions options;
-    options.env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
-    PtySession session(options);
-    Boxes boxes(session);
-    boxes.answer(1, enter);
-    boxes.expect(2);
+    AtBoxTwo run(xterm_256color());
     for (int suspension = 1; suspension <= 3; ++suspension) {
-        const size_t before = session.output().size();
-        session.type("\x1a");
-        boxes.expect(2);
-        EXPECT_NE(session.output().find("\x1b[?1049l", before), std::string::npos)
+        const size_t before = run.session.output().size();
+        run.session.type("\x1a");
+        run.boxes.expect(2);
+        EXPECT_NE(run.session.output().find("\x1b[?1049l", before), std::string::npos)
             << "Ctrl-Z number " << suspension << " did not give the terminal back";
     }
-    session.type("n");
-    play(boxes, join({{3, "y"}}, closing_steps({"y"})));
-    expect_exit(session, 1);
-    expect_terminal_restored(session);
+    run.finish();
 }
 
 TEST(Terminal, LeavesNoBoxBehindOnATerminalWithoutAnAlternateScreen)

@@ -3,6 +3,7 @@
 
 #include "desktop_driver.h"
 #include "dialogs.h"
+#include "exit_status.h"
 #include "process.h"
 #include "pty_session.h"
 #include "utf8.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -540,8 +540,7 @@ class UnderWine : public WindowsExe {
             display.press(id, step.keys);
             answered.push_back(id);
         }
-        const std::optional<int> status = session.wait_exit(30s);
-        EXPECT_EQ(ending(status), exited(expected_status));
+        expect_exit(session, expected_status, 30s);
         return traced_calls(read_file(options.error_file));
     }
 
