@@ -669,9 +669,7 @@ TEST_P(LongTextUnderWine, BoxHoldsTheWholeText)
     const LongText &text = GetParam();
     const SessionOptions options = wine({LONG_TEXT_BOX, std::to_string(text.bytes)}, text.code_page.locale);
     PtySession session(options);
-    const std::optional<int> status = session.wait_exit(60s);
-    ASSERT_TRUE(status && WIFEXITED(*status)) << "wait status " << status.value_or(-1);
-    EXPECT_EQ(WEXITSTATUS(*status), 1) << "2: the box held another text; 3: no box came up";
+    EXPECT_EQ(ending(session.wait_exit(60s)), exited(1)) << "2: the box held another text; 3: no box came up";
     const std::vector<TracedCall> calls = traced_calls(read_file(options.error_file));
     ASSERT_EQ(calls.size(), 1U);
     EXPECT_EQ(calls[0].code_page, text.code_page.number);
