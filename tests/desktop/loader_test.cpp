@@ -99,10 +99,7 @@ TEST(DesktopLoader, SaysWhichDisplayItCouldNotOpenWhereNoTerminalIsEither)
         options.env = c.env;
         options.env.insert(options.env.end(), {"LANG=C.UTF-8", std::string("XDG_RUNTIME_DIR=") + runtime});
         PtySession session(options);
-        const std::optional<int> status = session.wait_exit(5s);
-        ASSERT_TRUE(status) << "the program did not end";
-        ASSERT_TRUE(WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        expect_exit(session, 0, 5s);
         EXPECT_EQ(session.error_output(), c.line);
     }
     fs::remove_all(runtime);
