@@ -449,14 +449,16 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsr)
     EXPECT_EQ(contents.find("LICENSE"), std::string::npos);
 }
 
-// The Debian package unpacked into a new folder, which the caller removes; empty when
-// none could be made.
-std::string unpacked_deb()
+// The Debian package, and the packages `more` beside it, unpacked into a new folder,
+// which the caller removes; empty when none could be made.
+std::string unpacked_deb(const std::vector<std::string> &more = {})
 {
     char scratch[] = "/tmp/ausweg-deb-XXXXXX";
     if (mkdtemp(scratch) == nullptr)
         return {};
     (void)shell(std::string("dpkg-deb -x ") + deb + " " + scratch);
+    for (const std::string &package : more)
+        (void)shell("dpkg-deb -x " + package + " " + scratch);
     return scratch;
 }
 
@@ -508,12 +510,10 @@ TEST_F(DebianPackage, ShipsItsSymbolsApartByBuildId)
 {
     const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
     ASSERT_TRUE(exists(dbgsym)) << "no debug package at " << dbgsym;
-    char scratch[] = "/tmp/ausweg-deb-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    const std::string root = scratch;
-    (void)shell("dpkg-deb -x " + deb + " " + root + " && dpkg-deb -x " + dbgsym + " " + root);
+    const std::string root = unpacked_deb({dbgsym});
+    ASSERT_FALSE(root.empty()) << "no folder to unpack the packages into";
     std::vector<std::string> ids;
-    for (const char *binary : {"/usr/games/ausweg", "/usr/" USR_LIBDIR "/ausweg/ausweg-desktop.so"}) {
+    for (const char *binary : packaged_binaries) {
         const std::string path = root + binary;
         EXPECT_EQ(shell("readelf -S " + path).find(".comment"), std::string::npos) << binary << " has a .comment";
         const std::string id = build_id(path);
