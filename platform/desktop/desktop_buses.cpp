@@ -77,6 +77,7 @@ bool has_accessibility_bus()
 
 void keep_the_bridge_out_without_a_bus()
 {
+    end_the_bus_probe(); // a probe of an earlier call, not left open
     // NO_AT_BRIDGE is the switch at-spi's bridge offers to stay out.
     if (!has_session_bus() && !has_accessibility_bus())
         (void)setenv("NO_AT_BRIDGE", "1", 1);

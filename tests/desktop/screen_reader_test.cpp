@@ -58,6 +58,7 @@ TEST(DesktopBuses, TheBridgeStaysOutOnlyWhereNeitherBusIsThere)
         EXPECT_EQ(std::getenv("NO_AT_BRIDGE") == nullptr, row.bridge_wanted)
             << "session bus " << row.session_bus << ", named on X " << row.named_on_x << ", X display "
             << row.x_display;
+        ausweg::end_the_bus_probe();
     }
     (void)rmdir(runtime);
 }
