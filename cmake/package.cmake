@@ -69,7 +69,7 @@ foreach(size 16 24 32 48 64 128 256)
   list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/icons/hicolor/${size}x${size}
        /usr/share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-# The packager as a tag of the spec's preamble, after the vendor's: cpack writes its
+# The packager as a tag of the RPM's preamble, after the vendor's: cpack writes its
 # definitions (CPACK_RPM_SPEC_MORE_DEFINE) only after the debug package's section,
 # too late for rpm to take a %packager from them.
 set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}\nPackager: ${CPACK_PACKAGE_CONTACT}")
