@@ -113,7 +113,8 @@ char32_t line_drawing(char32_t ch)
 } // namespace
 
 Screen::Screen(int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' '))
+    : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' ')),
+      faces_(static_cast<size_t>(rows), std::vector<Attributes>(static_cast<size_t>(cols)))
 {
 }
 
@@ -124,6 +125,9 @@ void Screen::resize(int rows, int cols)
     cells_.resize(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' '));
     for (auto &line : cells_)
         line.resize(static_cast<size_t>(cols), U' ');
+    faces_.resize(static_cast<size_t>(rows), std::vector<Attributes>(static_cast<size_t>(cols)));
+    for (auto &line : faces_)
+        line.resize(static_cast<size_t>(cols));
     clamp();
 }
 
@@ -138,14 +142,20 @@ void Screen::scroll_up()
     ++scrolls;
     cells_.erase(cells_.begin());
     cells_.emplace_back(static_cast<size_t>(cols_), U' ');
+    faces_.erase(faces_.begin());
+    faces_.emplace_back(static_cast<size_t>(cols_));
 }
 
 void Screen::erase(int row, int from, int to)
 {
     if (row < 0 || row >= rows_)
         return;
-    for (int col = std::max(0, from); col < std::min(to, cols_); ++col)
+    Attributes blank;
+    blank.background = pen_.background;
+    for (int col = std::max(0, from); col < std::min(to, cols_); ++col) {
         cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = U' ';
+        faces_[static_cast<size_t>(row)][static_cast<size_t>(col)] = blank;
+    }
 }
 
 void Screen::put(char32_t ch)
@@ -159,8 +169,11 @@ void Screen::put(char32_t ch)
         }
     }
     cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_)] = ch;
-    if (width == 2)
+    faces_[static_cast<size_t>(row_)][static_cast<size_t>(col_)] = pen_;
+    if (width == 2) {
         cells_[static_cast<size_t>(row_)][static_cast<size_t>(col_) + 1] = U'\0';
+        faces_[static_cast<size_t>(row_)][static_cast<size_t>(col_) + 1] = pen_;
+    }
     last_ = ch;
     col_ += width;
 }
@@ -181,10 +194,14 @@ void Screen::set_mode(std::string_view params, bool on)
                 break;
             if (on && !alternate) {
                 saved_cells_ = cells_;
+                saved_faces_ = faces_;
                 for (auto &line : cells_)
                     line.assign(static_cast<size_t>(cols_), U' ');
+                for (auto &line : faces_)
+                    line.assign(static_cast<size_t>(cols_), Attributes{});
             } else if (!on && alternate) {
                 cells_ = saved_cells_;
+                faces_ = saved_faces_;
                 resize(rows_, cols_);
             }
             alternate = on;
@@ -205,6 +222,42 @@ void Screen::set_mode(std::string_view params, bool on)
             break;
         default:
             break;
+        }
+    }
+}
+
+// Sets the pen by SGR parameters: bold, reverse video and the colours, 16 or 256 of
+// them; what else SGR sets (underline, blinking) is not kept.
+void Screen::select_graphic_rendition(std::string_view params)
+{
+    const std::vector<int> n = numbers(params, 0);
+    for (size_t i = 0; i < n.size(); ++i) {
+        const int p = n[i];
+        if (p == 0) {
+            pen_ = Attributes{};
+        } else if (p == 1) {
+            pen_.bold = true;
+        } else if (p == 22) {
+            pen_.bold = false;
+        } else if (p == 7) {
+            pen_.reverse = true;
+        } else if (p == 27) {
+            pen_.reverse = false;
+        } else if (p >= 30 && p <= 37) {
+            pen_.foreground = p - 30;
+        } else if (p == 39) {
+            pen_.foreground = -1;
+        } else if (p >= 40 && p <= 47) {
+            pen_.background = p - 40;
+        } else if (p == 49) {
+            pen_.background = -1;
+        } else if (p >= 90 && p <= 97) {
+            pen_.foreground = p - 90 + 8;
+        } else if (p >= 100 && p <= 107) {
+            pen_.background = p - 100 + 8;
+        } else if ((p == 38 || p == 48) && i + 2 < n.size() && n[i + 1] == 5) {
+            (p == 38 ? pen_.foreground : pen_.background) = n[i + 2];
+            i += 2;
         }
     }
 }
@@ -273,6 +326,9 @@ void Screen::csi(std::string_view params, char final)
         set_mode(params, false);
         return;
     case 'm':
+        if (params.empty() || params[0] != '>')
+            select_graphic_rendition(params);
+        return;
     case 'r':
     case 't':
         return;

@@ -7,6 +7,15 @@
 #include <string_view>
 #include <vector>
 
+// How a cell is drawn: the SGR attributes it was written with. Colours are the
+// terminal's numbers (0 to 255), or -1 for its default.
+struct Attributes {
+    bool bold = false;
+    bool reverse = false;
+    int foreground = -1;
+    int background = -1;
+};
+
 class Screen {
   public:
     Screen(int rows, int cols);
@@ -49,6 +58,12 @@ class Screen {
     std::string replies;
     // The character in a cell: U'\0' in the second column of a two-column one.
     char32_t at(int row, int col) const;
+    // The attributes of a cell. An erased cell keeps only the background colour, as
+    // on a terminal that erases with it (xterm's bce).
+    const Attributes &attributes(int row, int col) const
+    {
+        return faces_.at(static_cast<size_t>(row)).at(static_cast<size_t>(col));
+    }
 
   private:
     void put(char32_t ch);
@@ -57,12 +72,16 @@ class Screen {
     void erase(int row, int from, int to);
     void scroll_up();
     void clamp();
+    void select_graphic_rendition(std::string_view params);
 
     int rows_, cols_;
     int row_ = 0, col_ = 0;
     int saved_row_ = 0, saved_col_ = 0;
     std::vector<std::u32string> cells_;
     std::vector<std::u32string> saved_cells_;
+    std::vector<std::vector<Attributes>> faces_; // each cell's attributes, beside cells_
+    std::vector<std::vector<Attributes>> saved_faces_;
+    Attributes pen_; // what the next character is written with
     char32_t last_ = U' ';
     bool line_drawing_ = false; // the DEC line-drawing set is selected
     // Bytes of an unfinished escape sequence or UTF-8 character.
