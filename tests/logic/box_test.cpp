@@ -109,6 +109,8 @@ TEST(YesNoLabels, FollowTheFirstNonEmptyLanguageVariable)
         {nullptr, nullptr, nullptr, "Yes"},
         {nullptr, nullptr, "de_DE.UTF-8", "Ja"},
         {nullptr, nullptr, "de_AT", "Ja"},
+        {nullptr, nullptr, "de", "Ja"},
+        {nullptr, nullptr, "de.UTF-8", "Ja"},
         {nullptr, nullptr, "en_US.UTF-8", "Yes"},
         {"", "", "de_CH.UTF-8", "Ja"},
         {"C", nullptr, "de_DE.UTF-8", "Yes"},

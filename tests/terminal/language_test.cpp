@@ -37,6 +37,9 @@ const Language languages[] = {
     {"C", {"LANG=C.UTF-8"}, "Yes", "No", "y", "n", "o"},
     {"MissingGerman", {"LANG=de_AT.UTF-8", "LC_CTYPE=C.UTF-8"}, "Ja", "Nein", "j", "n", "o"},
     {"MissingEnglish", {"LANG=en_US.UTF-8", "LC_CTYPE=C.UTF-8"}, "Yes", "No", "y", "n", "o"},
+    // A language without a region, which no locale has: German still.
+    {"GermanWithoutRegion", {"LANG=de", "LC_CTYPE=C.UTF-8"}, "Ja", "Nein", "j", "n", "o"},
+    {"GermanUtf8WithoutRegion", {"LANG=de.UTF-8", "LC_CTYPE=C.UTF-8"}, "Ja", "Nein", "j", "n", "o"},
     // The C library's rule: LC_ALL, then LC_MESSAGES, then LANG; LANGUAGE is gettext's.
     {"LcAllFirst", {"LC_ALL=fr_FR.UTF-8", "LC_MESSAGES=de_DE.UTF-8", "LANG=de_DE.UTF-8"}, "Oui", "Non", "o", "n", "j"},
     {"LcMessagesBeforeLang", {"LC_MESSAGES=ru_RU.UTF-8", "LANG=fr_FR.UTF-8"}, "Да", "Нет", "д", "n", "o"},
