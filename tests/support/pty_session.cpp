@@ -105,6 +105,8 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
             for (int fd = 0; fd <= 2; ++fd)
                 close(fd);
         }
+        if (options.closed_descriptor >= 0)
+            close(options.closed_descriptor);
         if (!options.leads_session)
             lead_job(child.argv, child.env);
     };
@@ -177,6 +179,14 @@ long PtySession::resident_kib() const
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+std::string PtySession::descriptor(int fd) const
+{
+    const std::string link = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd);
+    char target[4096];
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
 }
 
 bool PtySession::pump(std::chrono::milliseconds timeout, bool until_exit)

@@ -30,6 +30,8 @@ struct SessionOptions {
     std::string error_file;
     // Starts the program with standard input, output and error closed.
     bool close_stdio = false;
+    // Starts the program with this one of its standard descriptors (0, 1 or 2) closed.
+    int closed_descriptor = -1;
     // Starts the program with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;
     // False runs the program as a job of the terminal's session, as a shell runs it:
@@ -59,6 +61,9 @@ class PtySession {
     void hang_up();
     // The program's resident memory now, in KiB; -1 once it has ended.
     long resident_kib() const;
+    // What the program's descriptor `fd` is open on now, as /proc names it; empty when
+    // it is not open.
+    std::string descriptor(int fd) const;
     // CPU time the program used, in seconds, once it has ended.
     double cpu_seconds() const { return cpu_seconds_; }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <random>
 
@@ -161,6 +162,31 @@ TEST(Hostile, ClosedStandardDescriptorsChangeNothing)
     expect_exit(session, 1);
     expect_terminal_restored(session);
 }
+
+class ClosedDescriptor : public ::testing::TestWithParam<int> {};
+
+// Started with one standard descriptor closed (as `2>&-` does), the program holds
+// /dev/null there while it shows a box, so that no file it opens later is taken for
+// it, and plays the run as ever.
+TEST_P(ClosedDescriptor, IsDevNullWhileABoxIsShownAndTheRunPlays)
+{
+    SessionOptions options;
+    options.closed_descriptor = GetParam();
+    PtySession session(options);
+    Boxes boxes(session);
+    const std::vector<Step> steps = shortest_run();
+    boxes.expect(steps.front().dialog);
+    EXPECT_EQ(session.descriptor(GetParam()), "/dev/null");
+    session.type(steps.front().keys);
+    play(boxes, {steps.begin() + 1, steps.end()});
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ClosedDescriptor, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(std::array{"Input", "Output", "Error"}[info.param]);
+                         });
 
 TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
 {
