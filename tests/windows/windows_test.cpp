@@ -350,6 +350,24 @@ TEST_F(WindowsExe, VersionInformationNamesTheProgramItsVersionAndItsCopyright)
     EXPECT_EQ(translation->value, std::string("\x07\x04\xB0\x04", 4)) << "German, UTF-16";
 }
 
+// Read back from the .exe: the manifest is resource 1 of its type (RT_MANIFEST, 24),
+// the only id Windows reads a program's manifest from; the version block's translation
+// names the language and code page of its string table, or Explorer shows none of it.
+TEST_F(WindowsExe, KeepsItsManifestAsResourceOneAndATranslationOfItsStringTable)
+{
+    const std::string rc = run_program({"x86_64-w64-mingw32-windres", "-i", exe, "-O", "rc"}, {});
+    EXPECT_TRUE(std::regex_search(rc, std::regex(R"(\n1 24 )"))) << "no manifest of id 1";
+    std::smatch table, translation;
+    ASSERT_TRUE(std::regex_search(
+        rc, table, std::regex(R"re(BLOCK "StringFileInfo"\s*BEGIN\s*BLOCK "([0-9A-Fa-f]{4})([0-9A-Fa-f]{4})")re")))
+        << "no string table";
+    ASSERT_TRUE(
+        std::regex_search(rc, translation, std::regex(R"re(VALUE "Translation", (0x[0-9a-fA-F]+), ([0-9]+))re")))
+        << "no translation";
+    EXPECT_EQ(std::stoul(translation[1].str(), nullptr, 16), std::stoul(table[1].str(), nullptr, 16)) << "language";
+    EXPECT_EQ(std::stoul(translation[2].str()), std::stoul(table[2].str(), nullptr, 16)) << "code page";
+}
+
 TEST_F(WindowsExe, HoldsEveryTextAndCaptionInCodePage1252)
 {
     const std::string bytes = read_file(exe);
