@@ -162,6 +162,24 @@ def tab(page, artefacts):
     expect(page.evaluate(READ_BOX)["focus"] == 0, "a click on the text took the focus")
 
 
+# Letters that answer a question alone, typed with a modifier held: none answers it.
+MODIFIED = [("y", dict(alt=True)), ("n", dict(alt=True)), ("y", dict(meta=True)), ("n", dict(meta=True)),
+            ("y", dict(control=True))]
+
+
+def modifiers(page, artefacts):
+    run = Run(page)
+    run.answer(1, "Enter")
+    box = run.expect_box(2)
+    for letter, held in MODIFIED:
+        page.key(letter, **held)
+        time.sleep(0.1)
+        now = page.evaluate(READ_BOX)
+        expect(now is not None and now["id"] == box["id"], f"{letter} with {held} answered the question")
+    page.key("n")
+    run.expect_box(3)
+
+
 def german(page, artefacts):
     run = Run(page, "Ja", "Nein", "de")
     run.play([(1, "Enter"), (2, "j"), (3, "n"), (4, "Enter")])
@@ -479,6 +497,7 @@ CASES = {
     "every_pass": (every_pass, {}),
     "escape": (escape, {}),
     "tab": (tab, {}),
+    "modifiers": (modifiers, {}),
     "german": (german, {"language": "de-DE"}),
     "german_end": (german_end, {"language": "de-DE"}),
     "languages": (languages, None),

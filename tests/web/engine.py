@@ -16,7 +16,7 @@ ENGINES = {"chromium": ("engine_chromium", "Chromium"), "firefox": ("engine_fire
 
 # Keys by the names the tests type them with, as WebDriver's actions send them.
 WEBDRIVER_KEYS = {"Enter": "\ue007", "Tab": "\ue004", "Escape": "\ue00c", "ArrowLeft": "\ue012",
-                  "ArrowRight": "\ue014", "Shift": "\ue008", "Control": "\ue009"}
+                  "ArrowRight": "\ue014", "Shift": "\ue008", "Control": "\ue009", "Alt": "\ue00a", "Meta": "\ue03d"}
 
 
 class Unsupported(Exception):
@@ -36,9 +36,10 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def webdriver_key_actions(name, shift=False, control=False):
+def webdriver_key_actions(name, shift=False, control=False, alt=False, meta=False):
     """The WebDriver key actions that type one key of WEBDRIVER_KEYS or one character."""
-    held = [WEBDRIVER_KEYS[k] for k, down in (("Shift", shift), ("Control", control)) if down]
+    held = [WEBDRIVER_KEYS[k] for k, down in (("Shift", shift), ("Control", control), ("Alt", alt), ("Meta", meta))
+            if down]
     key = WEBDRIVER_KEYS.get(name, name)
     presses = [{"type": "keyDown", "value": k} for k in held + [key]]
     return presses + [{"type": "keyUp", "value": k} for k in reversed(held + [key])]
@@ -97,8 +98,8 @@ class Engine:
         """The value the promise of a JavaScript expression resolves to, evaluated as if in a user's gesture."""
         raise NotImplementedError
 
-    def key(self, name, shift=False, control=False):
-        """Types a key named as in WEBDRIVER_KEYS, or a space, or any one character."""
+    def key(self, name, shift=False, control=False, alt=False, meta=False):
+        """Types a key named as in WEBDRIVER_KEYS, or a space, or any one character, with the modifiers held."""
         raise NotImplementedError
 
     def click(self, selector):

@@ -99,10 +99,11 @@ class Chromium(SocketEngine):
                            returnByValue=True)
         return result.get("result", {}).get("value")
 
-    def key(self, name, shift=False, control=False):
+    def key(self, name, shift=False, control=False, alt=False, meta=False):
         key, code, number, text = KEYS.get(name, (name, "", 0, name))
-        common = dict(key=key, code=code, windowsVirtualKeyCode=number, modifiers=(8 if shift else 0) | (2 if control else 0))
-        self.call("Input.dispatchKeyEvent", type="keyDown", text="" if control else text, **common)
+        modifiers = (1 if alt else 0) | (2 if control else 0) | (4 if meta else 0) | (8 if shift else 0)
+        common = dict(key=key, code=code, windowsVirtualKeyCode=number, modifiers=modifiers)
+        self.call("Input.dispatchKeyEvent", type="keyDown", text="" if control or meta else text, **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
     def click(self, selector):

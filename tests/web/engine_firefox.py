@@ -84,9 +84,9 @@ class Firefox(SocketEngine):
     def evaluate_async(self, expression):
         return self._script(expression, True)
 
-    def key(self, name, shift=False, control=False):
+    def key(self, name, shift=False, control=False, alt=False, meta=False):
         self.call("input.performActions", context=self.context,
-                  actions=[{"type": "key", "id": "keyboard", "actions": webdriver_key_actions(name, shift, control)}])
+                  actions=[{"type": "key", "id": "keyboard", "actions": webdriver_key_actions(name, shift, control, alt, meta)}])
 
     def _press(self, kind, selector):
         x, y = self.evaluate(centre_of(selector))

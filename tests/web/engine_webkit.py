@@ -146,8 +146,8 @@ class WebKit(Engine):
         self._send("POST", self.session + "/actions", {"actions": actions})
         self._send("DELETE", self.session + "/actions")
 
-    def key(self, name, shift=False, control=False):
-        self._act([{"type": "key", "id": "keyboard", "actions": webdriver_key_actions(name, shift, control)}])
+    def key(self, name, shift=False, control=False, alt=False, meta=False):
+        self._act([{"type": "key", "id": "keyboard", "actions": webdriver_key_actions(name, shift, control, alt, meta)}])
 
     def click(self, selector):
         x, y = self.evaluate(centre_of(selector))
