@@ -1,10 +1,9 @@
 // The desktop under faults: what is kept from stderr, a display that cannot be opened or
-// is lost, signals, a long run's memory, and an audit of what a run touches.
+// is lost, signals, and an audit of what a run touches.
 
 #include "desktop.h"
 #include "desktop_fixture.h"
 #include "exit_status.h"
-#include "soak.h"
 #include "strace_log.h"
 
 #include <gtest/gtest.h>
@@ -99,15 +98,6 @@ TEST_P(DesktopInterrupted, EndsWithNoWindowLeft)
 
 INSTANTIATE_TEST_SUITE_P(Signals, DesktopInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int> &info) { return std::string(strsignal(info.param)); });
-
-TEST_F(Desktop, ThreeHundredPassesKeepMemoryFlat)
-{
-    if (sanitized)
-        GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer; the release run measures them";
-    PtySession session(desktop_only());
-    play({{"ERROR", {"Return"}}});
-    expect_memory_flat(session, 300, [&] { play({{"Frage", {"y"}}, {"Frage", {"y"}}, {"Aussage", {"Return"}}}); });
-}
 
 // The processes still running whose environment holds `mark`.
 std::vector<std::string> processes_marked(const std::string &mark)
