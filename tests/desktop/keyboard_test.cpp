@@ -62,7 +62,9 @@ TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
         {{"LANG=ja_JP.UTF-8"}, {"j", "n"}, {"y"}},
         {{"LANG=de_DE.UTF-8"}, {"o", "n"}, {"j"}},
         {{"LANG=de_DE.UTF-8"}, {"alt+n"}, {"alt+j"}}, // "_Ja", "_Nein"
-        {{"LANG=az_AZ.UTF-8"}, {"j", "y"}, {"h"}},    // y means No there
+        // y answers Yes there, but not with Alt or Ctrl held, and is no label's mnemonic.
+        {{"LANG=de_DE.UTF-8"}, {"alt+y", "ctrl+y", "n"}, {"ctrl+n", "j"}},
+        {{"LANG=az_AZ.UTF-8"}, {"j", "y"}, {"h"}}, // y means No there
         {{"LANG=C.UTF-8"}, {"o", "n"}, {"y"}},
         {{"LANG=de_AT.UTF-8", "LC_CTYPE=C.UTF-8"}, {"o", "n"}, {"j"}}, // missing: today's letters
         // GTK's labels read LANGUAGE ("_Ja"), the letters do not: plain j answers nothing.
