@@ -196,6 +196,7 @@ def german_end(page, artefacts):
 # Yes, one that answers No, and one that answers nothing.
 LANGUAGES = [
     ("de-DE", ["Ja", "Nein"], "de", "j", "n", "o"),
+    ("de", ["Ja", "Nein"], "de", "j", "n", "o"),                # a language without a region
     ("fr-FR", ["Oui", "Non"], "fr", "o", "n", "j"),
     ("es-ES", ["Sí", "No"], "es", "s", "n", "j"),
     ("ja-JP", ["はい", "いいえ"], "ja", "ｙ", "ｎ", "j"),
