@@ -105,8 +105,8 @@ PtySession::PtySession(const SessionOptions &options) : screen_(options.rows, op
             for (int fd = 0; fd <= 2; ++fd)
                 close(fd);
         }
-        if (options.closed_descriptor >= 0)
-            close(options.closed_descriptor);
+        for (int fd : options.closed_descriptors)
+            close(fd);
         if (!options.leads_session)
             lead_job(child.argv, child.env);
     };

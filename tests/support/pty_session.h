@@ -30,8 +30,8 @@ struct SessionOptions {
     std::string error_file;
     // Starts the program with standard input, output and error closed.
     bool close_stdio = false;
-    // Starts the program with this one of its standard descriptors (0, 1 or 2) closed.
-    int closed_descriptor = -1;
+    // Starts the program with these of its standard descriptors (0, 1, 2) closed.
+    std::vector<int> closed_descriptors;
     // Starts the program with SIGHUP ignored, as nohup does.
     bool ignore_hangup = false;
     // False runs the program as a job of the terminal's session, as a shell runs it:

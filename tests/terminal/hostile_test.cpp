@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <csignal>
 #include <random>
 
@@ -163,30 +162,46 @@ TEST(Hostile, ClosedStandardDescriptorsChangeNothing)
     expect_terminal_restored(session);
 }
 
-class ClosedDescriptor : public ::testing::TestWithParam<int> {};
+struct Closed {
+    const char *name;
+    std::vector<int> descriptors;
+};
 
-// Started with one standard descriptor closed (as `2>&-` does), the program holds
-// /dev/null there while it shows a box, so that no file it opens later is taken for
-// it, and plays the run as ever.
-TEST_P(ClosedDescriptor, IsDevNullWhileABoxIsShownAndTheRunPlays)
+void PrintTo(const Closed &closed, std::ostream *os)
+{
+    *os << closed.name;
+}
+
+class ClosedDescriptors : public ::testing::TestWithParam<Closed> {};
+
+// Started with standard descriptors closed (as `2>&-` does), the program holds
+// /dev/null on each while it shows a box, so that no file it opens later is taken for
+// one, and plays the run as ever.
+TEST_P(ClosedDescriptors, AreDevNullWhileABoxIsShownAndTheRunPlays)
 {
     SessionOptions options;
-    options.closed_descriptor = GetParam();
+    options.closed_descriptors = GetParam().descriptors;
     PtySession session(options);
     Boxes boxes(session);
     const std::vector<Step> steps = shortest_run();
     boxes.expect(steps.front().dialog);
-    EXPECT_EQ(session.descriptor(GetParam()), "/dev/null");
+    for (int fd : GetParam().descriptors)
+        EXPECT_EQ(session.descriptor(fd), "/dev/null") << "descriptor " << fd;
     session.type(steps.front().keys);
     play(boxes, {steps.begin() + 1, steps.end()});
     expect_exit(session, 1);
     expect_terminal_restored(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, ClosedDescriptor, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return std::string(std::array{"Input", "Output", "Error"}[info.param]);
-                         });
+const Closed closed_descriptors[] = {
+    {"Input", {0}},
+    {"Output", {1}},
+    {"Error", {2}},
+    {"InputAndError", {0, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ClosedDescriptors, ::testing::ValuesIn(closed_descriptors),
+                         [](const ::testing::TestParamInfo<Closed> &info) { return info.param.name; });
 
 TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
 {
