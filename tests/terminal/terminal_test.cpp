@@ -806,4 +806,15 @@ const ProbeCase probe_cases[] = {
 INSTANTIATE_TEST_SUITE_P(MessageBoxA, DirectCall, ::testing::ValuesIn(probe_cases),
                          [](const ::testing::TestParamInfo<ProbeCase> &info) { return info.param.name; });
 
+TEST(MessageBoxA, RefusesButtonsItHasNotWithZeroAndShowsNothing)
+{
+    SessionOptions options;
+    options.program = PROBE_BINARY;
+    options.args = {"--unsupported"};
+    PtySession session(options);
+    expect_exit(session, 0);
+    EXPECT_FALSE(session.screen().contains("Hallo")) << session.screen().dump();
+    EXPECT_EQ(session.error_output(), "");
+}
+
 } // namespace
