@@ -26,8 +26,11 @@ def installed_locales():
 def locale_for(language, folder):
     """The environment that makes WebKitGTK take the language tag `language`: LC_ALL, and
     LOCPATH where its locale is not installed and is made here, in `folder`, from the
-    C library's locale sources. A tag no locale has leaves the C locale, as it would."""
+    C library's locale sources. A tag no locale has leaves the C locale, as it would; a
+    language alone that some locale has (de) cannot be named, and is Unsupported."""
     name = language.replace("-", "_")
+    if "_" not in name and any(source.startswith(name + "_") for source in os.listdir(LOCALE_SOURCES)):
+        raise Unsupported(f"WebKitGTK takes the page's language from LC_ALL, and no locale is {name} alone")
     if name.split("_")[0] == name or not os.path.exists(os.path.join(LOCALE_SOURCES, name)):
         return {"LC_ALL": name}
     full = name + ".UTF-8"
