@@ -1,6 +1,8 @@
-// How the boxes are drawn cell by cell: only the focused button in reverse video,
-// the shadow in it only where colours are used, the caption and the focus bold.
+// How the boxes are drawn cell by cell: only the focused button in reverse video, the
+// shadow in it only where colours are used, the caption and the focus bold, and the
+// mark alone in colours, its kind's, where colours are used.
 
+#include "dialogs.h"
 #include "pty_session.h"
 #include "terminal_driver.h"
 
@@ -81,12 +83,35 @@ bool casts_shadow(const Screen &screen)
            screen.attributes(bottom + 1, right).reverse;
 }
 
+// The cells with a colour of their own, each said as "row,column 'character'", other than
+// those of `mark`.
+std::vector<std::string> stray_coloured(const Screen &screen, const std::string &mark)
+{
+    const auto [mark_row, mark_col] = screen.find(mark);
+    std::vector<std::string> stray;
+    for (int r = 0; r < screen.rows(); ++r) {
+        for (int c = 0; c < screen.cols(); ++c) {
+            const bool on_mark = r == mark_row && c >= mark_col && c < mark_col + columns(mark);
+            const Attributes &cell = screen.attributes(r, c);
+            if ((cell.foreground != -1 || cell.background != -1) && !on_mark)
+                stray.push_back(std::to_string(r) + "," + std::to_string(c) + " '" +
+                                std::string(1, static_cast<char>(screen.at(r, c))) + "'");
+        }
+    }
+    return stray;
+}
+
+// The terminal's numbers of the colours the marks are drawn in.
+enum Colour { black = 0, red = 1, yellow = 3, blue = 4, cyan = 6, white = 7 };
+
 class Faces : public ::testing::TestWithParam<Terminal> {};
 
-// An OK box, then a question with the focus on Yes and moved to No by Tab: each time the
+// Box by box, and the question with the focus on Yes, moved to No by Tab and back: the
 // focused button alone is reversed inside the frame, and nothing else anywhere without
-// colours; the caption is bold.
-TEST_P(Faces, OnlyTheFocusedButtonIsReversedAndTheShadowOnlyInColour)
+// colours; the caption is bold; with colours the mark alone has colours of its own, its
+// kind's (white on red, black on cyan, black on yellow, white on blue), and without
+// colours no cell has any.
+TEST_P(Faces, OnlyTheFocusedButtonIsReversedAndOnlyTheMarkColoured)
 {
     const Terminal &terminal = GetParam();
     SessionOptions options;
@@ -95,39 +120,52 @@ TEST_P(Faces, OnlyTheFocusedButtonIsReversedAndTheShadowOnlyInColour)
     Boxes boxes(session);
     const struct {
         int dialog;
-        std::string keys; // typed before the check, on the same box
+        const char *via;  // typed on the box before, to reach this one; null for the same box
+        std::string keys; // typed before the check
         const char *face;
-        const char *caption;
+        const char *mark;
+        Colour text, cell;
     } checks[] = {
-        {1, "", "[ OK ]", "ERROR"},
-        {2, "", "[ Yes ]", "Frage"},
-        {2, tab, "[ No ]", "Frage"},
-        {2, tab, "[ Yes ]", "Frage"},
+        {1, "", "", "[ OK ]", "(X)", white, red},
+        {2, enter.c_str(), "", "[ Yes ]", "(?)", black, cyan},
+        {2, nullptr, tab, "[ No ]", "(?)", black, cyan},
+        {2, nullptr, tab, "[ Yes ]", "(?)", black, cyan},
+        {3, "y", "", "[ Yes ]", "(X)", white, red},
+        {5, "y", "", "[ OK ]", "(i)", white, blue}, // Yes, Yes
+        {2, enter.c_str(), "", "[ Yes ]", "(?)", black, cyan},
+        {3, "n", "", "[ Yes ]", "(X)", white, red},
+        {6, "y", "", "[ OK ]", "/!\\", black, yellow}, // No, Yes
     };
-    int shown = 0;
     for (const auto &check : checks) {
-        if (check.dialog != shown) {
-            if (shown != 0)
-                session.type(enter);
+        if (check.via != nullptr) {
+            session.type(check.via);
             boxes.expect(check.dialog);
             if (HasFatalFailure())
                 return;
-            shown = check.dialog;
         }
         session.type(check.keys);
         const std::string face = check.face;
+        const std::string at = std::string(terminal.name) + ", dialog " + std::to_string(check.dialog) + ", " + face;
         ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return focused(screen, face); }))
-            << terminal.name << ": " << face << " is not drawn reversed and bold:\n"
+            << at << " is not drawn reversed and bold:\n"
             << session.screen().dump();
         const Screen &screen = session.screen();
         for (const std::string &cell : stray_reversed(screen, face, terminal.colour))
-            ADD_FAILURE() << terminal.name << ", " << face << " focused: reversed cell at " << cell << "\n"
-                          << screen.dump();
-        EXPECT_EQ(casts_shadow(screen), terminal.colour) << terminal.name << ": shadow";
-        const auto [row, col] = screen.find(check.caption);
+            ADD_FAILURE() << at << ": reversed cell at " << cell << "\n" << screen.dump();
+        EXPECT_EQ(casts_shadow(screen), terminal.colour) << at << ": shadow";
+        const std::string caption = dialogs::number(check.dialog).caption_utf8;
+        const auto [row, col] = screen.find(caption);
         ASSERT_GE(row, 0) << screen.dump();
-        EXPECT_TRUE(screen.attributes(row, col).bold) << terminal.name << ": caption not bold";
-        EXPECT_FALSE(screen.attributes(row, col).reverse) << terminal.name << ": caption reversed";
+        EXPECT_TRUE(screen.attributes(row, col).bold) << at << ": caption not bold";
+        EXPECT_FALSE(screen.attributes(row, col).reverse) << at << ": caption reversed";
+        const auto [mark_row, mark_col] = screen.find(check.mark);
+        ASSERT_GE(mark_row, 0) << screen.dump();
+        for (const std::string &cell : stray_coloured(screen, terminal.colour ? check.mark : ""))
+            ADD_FAILURE() << at << ": coloured cell at " << cell << "\n" << screen.dump();
+        for (int c = mark_col; terminal.colour && c < mark_col + columns(check.mark); ++c) {
+            EXPECT_EQ(screen.attributes(mark_row, c).foreground, check.text) << at << ": mark's colour";
+            EXPECT_EQ(screen.attributes(mark_row, c).background, check.cell) << at << ": mark's cell";
+        }
     }
 }
 
