@@ -1,10 +1,11 @@
 // MessageBoxA: checks the request, then shows it with the first back end that works.
 
 #include "backend.h"
+#ifndef AUSWEG_WEB
+#include "complain.h"
+#endif
 
 #include <windows.h>
-
-#include <cstdio>
 
 namespace ausweg {
 namespace {
@@ -33,7 +34,7 @@ void say_none_can_show()
     if (const char *failure = desktop_failure())
         why = failure;
 #endif
-    (void)std::fprintf(stderr, "ausweg: cannot show a message box: %s\n", why);
+    complain("cannot show a message box", why);
 #endif
 }
 

@@ -1,6 +1,7 @@
 // The desktop back end's display: opening it, which kind it is, and what the back end
 // does when it goes away under a box.
 
+#include "complain.h"
 #include "desktop.h"
 #include "desktop_module.h"
 
@@ -45,8 +46,7 @@ bool on_wayland(GtkWidget *widget)
 
 void display_lost()
 {
-    static const char message[] = "ausweg: cannot show a message box: lost the display\n";
-    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    complain("cannot show a message box", "lost the display");
     _exit(0);
 }
 

@@ -2,6 +2,7 @@
 // display, and hands it the boxes.
 
 #include "backend.h"
+#include "complain.h"
 #include "desktop_module.h"
 #include "environment.h"
 
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <string>
 
 namespace ausweg {
@@ -58,7 +58,7 @@ void report_unusable(const std::string &path)
     std::string reason = error != nullptr ? error : "unknown error";
     if (reason.compare(0, path.size() + 2, path + ": ") == 0)
         reason.erase(0, path.size() + 2);
-    (void)std::fprintf(stderr, "ausweg: cannot load the desktop module: %s: %s\n", path.c_str(), reason.c_str());
+    complain("cannot load the desktop module: " + path, reason);
 }
 
 // The module beside the program (a build tree) or where the install put it, and its

@@ -2,6 +2,7 @@
 
 #include "tty.h"
 
+#include "complain.h"
 #include "environment.h"
 
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 
 #include <curses.h>
 #include <term.h>
@@ -36,18 +36,7 @@ void say_terminal_lost()
     if (said)
         return;
     said = true;
-    static const char message[] = "ausweg: cannot show a message box: lost the terminal\n";
-    // A stderr whose reader has gone must not end the program by SIGPIPE: blocked
-    // while writing, and taken back if the write raised it.
-    sigset_t pipe_only;
-    sigset_t before;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    (void)sigprocmask(SIG_BLOCK, &pipe_only, &before);
-    (void)!write(STDERR_FILENO, message, sizeof message - 1);
-    const timespec no_wait{};
-    (void)sigtimedwait(&pipe_only, nullptr, &no_wait);
-    (void)sigprocmask(SIG_SETMASK, &before, nullptr);
+    complain("cannot show a message box", "lost the terminal");
 }
 
 void end_by_hang_up()

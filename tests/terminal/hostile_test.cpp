@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <optional>
 #include <random>
 
 namespace {
@@ -210,6 +213,25 @@ TEST(Hostile, ClosedStandardDescriptorsWithoutATerminalEndAtOnce)
     options.close_stdio = true;
     PtySession session(options);
     expect_exit(session, 0, 2s);
+}
+
+// Where its standard error is a pipe whose reader has gone, the program's line about
+// the box it cannot show is no fault: SIGPIPE does not end it, and it ends as ever.
+TEST(Hostile, StandardErrorWithoutAReaderEndsAsEver)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    Child child({AUSWEG_BINARY}, {"TERM=xterm", "LANG=C.UTF-8"});
+    child.own_session = true; // no controlling terminal, and no display: no box can be shown
+    child.prepare = [&] { dup2(fds[1], 2); };
+    const pid_t pid = start_child(child);
+    close(fds[1]);
+    ASSERT_GT(pid, 0);
+    const std::optional<int> status = wait_child(pid, 5s);
+    if (!status)
+        end_child(pid);
+    EXPECT_EQ(ending(status), exited(0));
 }
 
 // Hangs the terminal up under the session and expects the program to end promptly:
