@@ -8,6 +8,7 @@
 #include "tty.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -33,10 +34,11 @@ bool write_all(int fd, const std::string &text)
 }
 
 // How reading a line ended.
-enum class Read { Line, EndOfInput, Failed };
+enum class Read { Line, EndOfInput, Lost };
 
 // Reads one line from the terminal into `line`. End of input is Ctrl-D on a terminal
-// that is still there; a read error or a terminal that has hung up is a failure.
+// that is still there; a read error (EIO) or a terminal that has hung up is a lost
+// terminal.
 Read read_line(int fd, std::string &line)
 {
     line.clear();
@@ -46,9 +48,9 @@ Read read_line(int fd, std::string &line)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Read::Failed;
+            return Read::Lost;
         if (n == 0)
-            return terminal_lost(fd) ? Read::Failed : Read::EndOfInput;
+            return terminal_lost(fd) ? Read::Lost : Read::EndOfInput;
         if (ch == '\n')
             return Read::Line;
         if (line.size() < max_answer)
@@ -79,41 +81,27 @@ std::string render_prompt(Buttons buttons)
     return "[" + to_locale(answers().yes) + "]/" + to_locale(answers().no) + "? ";
 }
 
-// The terminal has gone away under a box, which could not be shown: a hang-up ends
-// the program by SIGHUP unless that is ignored; else the loss is said once. 0.
-int terminal_gone(int fd)
+// Shows `box` on the terminal `fd` line by line until it is answered: IDOK, IDYES or
+// IDNO; nothing when the terminal is lost.
+std::optional<int> ask(int fd, const Box &box)
 {
-    if (terminal_lost(fd))
-        end_by_hang_up();
-    say_terminal_lost();
-    return 0;
-}
-
-bool open_plain()
-{
-    return controlling_terminal() >= 0;
-}
-
-int show_plain(const Box &box)
-{
-    const int fd = controlling_terminal();
     const std::string body = (rings_bell(box.icon) ? "\a" : "") + render_body(box);
     const std::string prompt = render_prompt(box.buttons);
     if (!write_all(fd, body))
-        return terminal_gone(fd);
+        return std::nullopt;
     std::string line;
     for (;;) {
         if (!write_all(fd, prompt))
-            return terminal_gone(fd);
+            return std::nullopt;
         std::optional<Ending> ending;
         switch (read_line(fd, line)) {
-        case Read::Failed:
-            return terminal_gone(fd);
+        case Read::Lost:
+            return std::nullopt;
         case Read::EndOfInput:
             // Ctrl-D dismisses the box as Escape does: an OK box is acknowledged, a
             // question is asked again. Either way on a line of its own.
             if (!write_all(fd, "\n"))
-                return terminal_gone(fd);
+                return std::nullopt;
             ending = Ending::Escape;
             break;
         case Read::Line:
@@ -126,6 +114,21 @@ int show_plain(const Box &box)
                 return *result;
         }
     }
+}
+
+bool open_plain()
+{
+    return controlling_terminal() >= 0;
+}
+
+// Shows `box` as ask() does; 0 when the terminal is lost under it.
+int show_plain(const Box &box)
+{
+    const int fd = controlling_terminal();
+    const std::optional<int> result = ask(fd, box);
+    if (!result)
+        lose_terminal(fd);
+    return result.value_or(0);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ std::optional<Input> read_once(TerminalSession &terminal)
     if (ch != ERR)
         return Input::key(ch);
     if (terminal_lost(controlling_terminal())) {
-        hung_up(terminal);
+        lose_terminal(terminal);
         return Input::lost();
     }
     return std::nullopt;

@@ -76,13 +76,6 @@ void start_colours(TerminalSession &session)
 // say so: TERM starts with one of these.
 constexpr const char *xterm_like[] = {"xterm", "rxvt", "tmux", "alacritty", "foot", "kitty"};
 
-// The current terminal description's string capability `name`, or null.
-const char *capability(const char *name)
-{
-    const char *value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<const char *>(-1) ? nullptr : value;
-}
-
 // Writes `sequence` to the session's terminal now, after what curses has sent.
 void send(TerminalSession &session, const char *sequence)
 {
@@ -218,8 +211,7 @@ bool suspend(TerminalSession &session)
     // Continued: a new screen, since resuming the old one would reset the palette.
     session.colour = false;
     if (!take_over(session, controlling_terminal(), std::getenv("TERM"))) {
-        session.lost = true;
-        say_terminal_lost();
+        lose_terminal(session);
         return false;
     }
     return true;
@@ -263,14 +255,15 @@ Signalled act_on_signals(TerminalSession &session)
     return suspend(session) ? Signalled::Resumed : Signalled::Lost;
 }
 
-void hung_up(TerminalSession &session)
+void lose_terminal(TerminalSession &session)
 {
+    const int fd = controlling_terminal();
     // Its SIGHUP may not have arrived yet: end by it now, unless the program was
     // started to ignore it.
-    if (handles(SIGHUP))
+    if (terminal_lost(fd) && handles(SIGHUP))
         die_of(session, SIGHUP);
     session.lost = true;
-    say_terminal_lost();
+    lose_terminal(fd);
 }
 
 } // namespace ausweg

@@ -52,10 +52,10 @@ enum class Signalled {
 // stops the process and takes the terminal over again once it continues.
 Signalled act_on_signals(TerminalSession &session);
 
-// For a terminal that has hung up: ends the program by SIGHUP, with the terminal
-// restored, unless the program was started to ignore it; then marks it lost and
-// says so once on stderr.
-void hung_up(TerminalSession &session);
+// For the terminal lost under the boxes: where it has hung up, ends the program by
+// SIGHUP, with the terminal restored, unless the program was started to ignore it;
+// otherwise marks it lost and says so once on stderr.
+void lose_terminal(TerminalSession &session);
 
 } // namespace ausweg
 

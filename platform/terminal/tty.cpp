@@ -30,6 +30,9 @@ bool terminal_lost(int fd)
     return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+namespace {
+
+// Says once on stderr that the terminal is lost.
 void say_terminal_lost()
 {
     static bool said = false;
@@ -39,6 +42,7 @@ void say_terminal_lost()
     complain("cannot show a message box", "lost the terminal");
 }
 
+// Ends the process by SIGHUP where SIGHUP has its default action.
 void end_by_hang_up()
 {
     struct sigaction current {};
@@ -46,16 +50,20 @@ void end_by_hang_up()
         (void)std::raise(SIGHUP);
 }
 
-namespace {
+} // namespace
 
-// True when the current terminal description has the string capability `name`.
-bool has_string_capability(const char *name)
+void lose_terminal(int fd)
 {
-    const char *value = tigetstr(name);
-    return value != nullptr && value != reinterpret_cast<const char *>(-1);
+    if (terminal_lost(fd))
+        end_by_hang_up();
+    say_terminal_lost();
 }
 
-} // namespace
+const char *capability(const char *name)
+{
+    const char *value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char *>(-1) ? nullptr : value;
+}
 
 bool addresses_cursor(const char *term, int fd)
 {
@@ -64,7 +72,7 @@ bool addresses_cursor(const char *term, int fd)
     int error = 0;
     if (setupterm(term, fd, &error) != OK)
         return false;
-    const bool addressable = has_string_capability("cup") && !hard_copy && !generic_type;
+    const bool addressable = capability("cup") != nullptr && !hard_copy && !generic_type;
     del_curterm(cur_term);
     return addressable;
 }

@@ -12,13 +12,14 @@ int controlling_terminal();
 // True when the terminal is lost: it has hung up or gone away.
 bool terminal_lost(int fd);
 
-// Says once on stderr that the terminal is lost and no box can be shown any more;
-// a stderr that goes nowhere any more is no fault.
-void say_terminal_lost();
+// For the terminal `fd` lost under a box: where it has hung up and nothing of ours
+// catches SIGHUP, ends the process by SIGHUP, as the hang-up asks, unless SIGHUP is
+// ignored (nohup); otherwise says once on stderr that no box can be shown any more.
+void lose_terminal(int fd);
 
-// For a terminal that has hung up where nothing of ours catches SIGHUP: ends the
-// process by SIGHUP, as the hang-up asks, unless SIGHUP is ignored (nohup).
-void end_by_hang_up();
+// The current terminal description's string capability `name`, or null when it has
+// none.
+const char *capability(const char *name);
 
 // True when the terminal type `term` is known and can move the cursor anywhere on the
 // screen; prints nothing when it is not.
