@@ -52,10 +52,10 @@ void take_over_when_focused(GtkWidget *dialog);
 // most one answered box stays once no answer has come for a moment.
 void keep_answered(GtkWidget *dialog);
 
-// Sounds a box of the kind `icon` once, after its first frame: the sound theme's
-// sound for the kind where a sound server and libcanberra's GTK binding are there,
-// else the display's bell for an error or a warning; nothing where the user has
-// turned event sounds off. Marks the box so that GTK's sound module plays nothing
+// Sounds a box of a kind that alerts (alerts()) once, after its first frame: the
+// sound theme's sound for the kind where a sound server and libcanberra's GTK binding
+// are there, else the display's bell; nothing where the user has turned event sounds
+// off. Marks the box so that GTK's sound module plays nothing
 // for it.
 void sound_when_shown(GtkWidget *dialog, Icon icon);
 

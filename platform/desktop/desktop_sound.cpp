@@ -1,7 +1,7 @@
 // The sound of a box, as the platform plays its kind's sound when a box appears: the
 // desktop's sound theme's sound for the kind through libcanberra's GTK binding, loaded
 // only when a box is to sound and a sound server is there to play it, or else the
-// display's bell for an error or a warning.
+// display's bell, for the kinds that alert (alerts()).
 
 #include "desktop.h"
 #include "environment.h"
@@ -31,13 +31,6 @@ using PlayFunction = int (*)(GtkWidget *widget, uint32_t id, ...);
 std::string sound_name(Icon icon)
 {
     return icon == Icon::None ? std::string() : std::string("dialog-") + icon_name(icon);
-}
-
-// True for the kinds that ring the bell where no sound of theirs can be played: an
-// error and a warning, which ask for attention; information and a question do not.
-bool rings_without_a_sound(Icon icon)
-{
-    return icon == Icon::Error || icon == Icon::Warning;
 }
 
 // True when a sound server listens for this user: one named by PULSE_SERVER, or the
@@ -102,7 +95,7 @@ gboolean sound(gpointer data)
     const PlayFunction play = play_function();
     const bool played = play != nullptr &&
                         play(dialog, 0, "event.id", sound_name(icon).c_str(), static_cast<const char *>(nullptr)) == 0;
-    if (!played && rings_without_a_sound(icon))
+    if (!played)
         gdk_window_beep(gtk_widget_get_window(dialog));
     g_object_unref(dialog);
     return G_SOURCE_REMOVE;
@@ -123,7 +116,7 @@ void sound_when_shown(GtkWidget *dialog, Icon icon)
 {
     // GTK's sound module, which many desktops load, plays nothing of its own for it.
     g_object_set_data(G_OBJECT(dialog), "gnome_disable_sound_events", GINT_TO_POINTER(1));
-    if (icon == Icon::None || !event_sounds_enabled(dialog))
+    if (!alerts(icon) || !event_sounds_enabled(dialog))
         return;
     g_object_set_data(G_OBJECT(dialog), "sound", GINT_TO_POINTER(static_cast<int>(icon)));
     g_signal_connect_after(dialog, "draw", G_CALLBACK(sound_after_the_frame), nullptr);

@@ -1,4 +1,4 @@
-// The icons' names, their marks and colours on a terminal, and which icons ring.
+// The icons' names, their marks and colours on a terminal, and which kinds alert.
 
 #include "marks.h"
 
@@ -10,12 +10,12 @@ struct Look {
     const char *name;
     const char *mark;
     MarkColours colours;
-    bool rings;
+    bool alerts;
 };
 
 // The look of `icon`. Dark text on the light colours, light text on the dark ones: at
 // least 4.5:1 in the usual palettes. No bold: many terminals would brighten black to
-// grey. No icon has no name, no mark and rings no bell.
+// grey. No icon has no name, no mark and alerts no one.
 Look look_of(Icon icon)
 {
     switch (icon) {
@@ -50,9 +50,9 @@ MarkColours mark_colours(Icon icon)
     return look_of(icon).colours;
 }
 
-bool rings_bell(Icon icon)
+bool alerts(Icon icon)
 {
-    return look_of(icon).rings;
+    return look_of(icon).alerts;
 }
 
 } // namespace ausweg

@@ -1,5 +1,5 @@
 // What an icon brings beside its picture: its name, its mark and the mark's colours
-// on a terminal, and whether it rings.
+// on a terminal, and whether it alerts the person.
 #ifndef AUSWEG_MARKS_H
 #define AUSWEG_MARKS_H
 
@@ -26,8 +26,11 @@ struct MarkColours {
 };
 MarkColours mark_colours(Icon icon);
 
-// True when the icon comes with the platform's alert sound.
-bool rings_bell(Icon icon);
+// True when a box of this kind alerts the person as it appears: with its kind's sound
+// where the medium can play one, else with the bell. An error, a warning and an
+// information box do; a question and a box without icon do not, as the platform's
+// message box in its default sound scheme, which has no sound for a question.
+bool alerts(Icon icon);
 
 } // namespace ausweg
 

@@ -85,7 +85,7 @@ std::string render_prompt(Buttons buttons)
 // IDNO; nothing when the terminal is lost.
 std::optional<int> ask(int fd, const Box &box)
 {
-    const std::string body = (rings_bell(box.icon) ? "\a" : "") + render_body(box);
+    const std::string body = (alerts(box.icon) ? "\a" : "") + render_body(box);
     const std::string prompt = render_prompt(box.buttons);
     if (!write_all(fd, body))
         return std::nullopt;

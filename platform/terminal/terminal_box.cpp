@@ -88,7 +88,7 @@ int show_terminal_box(const Box &box)
     // Repaint the whole screen, so that a box like the one before still shows as new.
     clearok(curscr, TRUE);
     draw(session, layout, box.icon, contents.mark, focus);
-    if (rings_bell(box.icon))
+    if (alerts(box.icon))
         beep();
 
     for (;;) {

@@ -74,7 +74,7 @@ int show_page_box(const Box &box)
                                    : copied_box(box.caption, box.text, {words.yes, words.no}, "\n");
     const auto ending = static_cast<Ending>(
         show_web_box(box.text.c_str(), box.caption.c_str(), box.buttons == Buttons::YesNo, icon_name(box.icon),
-                     rings_bell(box.icon), copied.c_str(), static_cast<int>(Ending::Ok), static_cast<int>(Ending::Yes),
+                     alerts(box.icon), copied.c_str(), static_cast<int>(Ending::Ok), static_cast<int>(Ending::Yes),
                      static_cast<int>(Ending::No), static_cast<int>(Ending::Escape), static_cast<int>(Ending::Failed)));
     // The page ends a box only by an ending that closes it; anything else it could not
     // show counts as a failure.

@@ -1,6 +1,7 @@
-// The sound of the desktop boxes: one sound a box by its kind, through a stand-in of
-// libcanberra's GTK binding that notes what it is asked for, played only where a sound
-// server listens; the display's bell for errors and warnings where no sound is played.
+// The sound of the desktop boxes: one sound a box by its kind for an error, a warning
+// and an information box, none for a question, through a stand-in of libcanberra's GTK
+// binding that notes what it is asked for, played only where a sound server listens;
+// the display's bell for the same kinds where no sound is played.
 
 #include "bells.h"
 #include "desktop_driver.h"
@@ -38,6 +39,13 @@ std::vector<std::string> shortest_run_kinds()
             kinds.push_back(dialogs::number(step.dialog).icon);
     }
     return kinds;
+}
+
+// True for a kind of box that sounds, or rings where no sound is played: all but a
+// question, as the platform's default sound scheme has it.
+bool alerts(const std::string &kind)
+{
+    return kind == "error" || kind == "warning" || kind == "information";
 }
 
 // GTK's name for a kind of box ("info" for information).
@@ -138,7 +146,7 @@ class Sound : public ::testing::TestWithParam<Setting> {
     int server_ = -1;
 };
 
-TEST_P(Sound, EachBoxSoundsOnceByItsKindOrRingsForAnErrorOrAWarning)
+TEST_P(Sound, EachBoxThatAlertsSoundsOnceByItsKindOrRings)
 {
     const Setting &setting = GetParam();
     if (setting.server_socket)
@@ -156,11 +164,13 @@ TEST_P(Sound, EachBoxSoundsOnceByItsKindOrRingsForAnErrorOrAWarning)
     std::string expected = loaded ? "loaded\n" : "";
     int expected_bells = 0;
     for (const std::string &kind : shortest_run_kinds()) {
+        if (!alerts(kind))
+            continue;
         const std::string id = "dialog-" + kind;
         if (sounding)
             expected += id + " " + gtk_kind(kind) + " marked\n";
         const bool played = sounding && (setting.missing == nullptr || id != setting.missing);
-        if (!played && !setting.events_off && (kind == "error" || kind == "warning"))
+        if (!played && !setting.events_off)
             ++expected_bells;
     }
 

@@ -1,4 +1,4 @@
-// The icons' names, their marks, their colours and which icons ring.
+// The icons' names, their marks, their colours and which kinds alert.
 
 #include "marks.h"
 
@@ -30,13 +30,20 @@ TEST(IconName, NamesEachKindAndNoneForNoIcon)
         EXPECT_STREQ(icon_name(c.icon), c.name) << c.name;
 }
 
-TEST(RingsBell, ForErrorWarningAndInformationOnly)
+// Which kinds sound, or ring where no sound can be played, on every medium: those
+// the platform's default sound scheme gives a sound.
+TEST(Alerts, ErrorWarningAndInformationDoAQuestionAndNoIconDoNot)
 {
-    EXPECT_TRUE(rings_bell(Icon::Error));
-    EXPECT_TRUE(rings_bell(Icon::Warning));
-    EXPECT_TRUE(rings_bell(Icon::Information));
-    EXPECT_FALSE(rings_bell(Icon::Question));
-    EXPECT_FALSE(rings_bell(Icon::None));
+    const struct {
+        Icon icon;
+        bool alerts;
+    } rows[] = {{Icon::Error, true},
+                {Icon::Warning, true},
+                {Icon::Information, true},
+                {Icon::Question, false},
+                {Icon::None, false}};
+    for (const auto &row : rows)
+        EXPECT_EQ(alerts(row.icon), row.alerts) << icon_name(row.icon);
 }
 
 /*** Marks and keys on a terminal ***/
