@@ -2,7 +2,6 @@
 
 #include "answers.h"
 
-#include "box.h"
 #include "environment.h"
 #include "utf8.h"
 
@@ -10,6 +9,7 @@
 #include <langinfo.h>
 
 #include <wctype.h>
+#include <cstring>
 #include <string>
 
 namespace ausweg {
@@ -92,13 +92,6 @@ std::string utf8_from(const char *text, const char *charset)
     return out;
 }
 
-// The answers of today's two languages, for a locale the system does not have.
-Answers built_in_answers(const char *name)
-{
-    const YesNoLabels labels = yes_no_labels(nullptr, nullptr, name);
-    return {labels.yes, labels.no, labels.yes, labels.no, U"yYjJ", U"nN"};
-}
-
 } // namespace
 
 std::u32string letters_of_expression(std::string_view expression)
@@ -156,18 +149,26 @@ const char *messages_locale(const char *lc_all, const char *lc_messages, const c
     return nullptr;
 }
 
+Answers fallback_answers(const char *name)
+{
+    const bool german = name != nullptr && std::strncmp(name, "de", 2) == 0;
+    const char *yes = german ? "Ja" : "Yes";
+    const char *no = german ? "Nein" : "No";
+    return {yes, no, yes, no, U"yYjJ", U"nN"};
+}
+
 Answers answers_for_locale(const char *name)
 {
     const char *opened = name != nullptr ? name : "C";
     locale_t locale = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, opened, nullptr);
     if (locale == nullptr)
-        return built_in_answers(name);
+        return fallback_answers(name);
     const char *charset = nl_langinfo_l(CODESET, locale);
     const auto utf8 = [&](nl_item item) { return utf8_from(nl_langinfo_l(item, locale), charset); };
     Answers answers = answers_from(utf8(YESEXPR), utf8(NOEXPR), utf8(YESSTR), utf8(NOSTR), locale);
     freelocale(locale);
     if (answers.yes.empty() || answers.no.empty())
-        return built_in_answers(name);
+        return fallback_answers(name);
     return answers;
 }
 

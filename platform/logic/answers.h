@@ -37,9 +37,13 @@ Answers answers_from(std::string_view yes_expression, std::string_view no_expres
 // LC_MESSAGES and LANG, as setlocale reads them; null when all are unset.
 const char *messages_locale(const char *lc_all, const char *lc_messages, const char *lang);
 
+// The answers of the locale `name` where the system has no data for it: German
+// ("Ja"/"Nein", j and y) when the name starts with "de", English ("Yes"/"No", y and j)
+// for any other and for none, n for No in both.
+Answers fallback_answers(const char *name);
+
 // The answers of the locale `name` (null for the C locale): from its data where it is
-// installed and gives words, otherwise German ("Ja"/"Nein", j and y) when the name
-// starts with "de" and English ("Yes"/"No", y and j) for any other, n for No in both.
+// installed and gives words, otherwise its fallback_answers.
 Answers answers_for_locale(const char *name);
 
 } // namespace ausweg

@@ -1,14 +1,12 @@
 // Pure decisions about boxes: the box a call asks for (its style decoded, its texts
-// converted), the result of each ending, the buttons and their labels.
+// converted), the result of each ending, the buttons.
 
 #include "box.h"
-#include "environment.h"
 #include "text.h"
 
 #include <windows.h>
 
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 namespace ausweg {
@@ -93,25 +91,6 @@ Ending button_ending(Buttons buttons, int index)
 int button_count(Buttons buttons)
 {
     return buttons == Buttons::Ok ? 1 : 2;
-}
-
-YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const char *lang)
-{
-    const char *chosen = nullptr;
-    for (const char *value : {lc_all, lc_messages, lang}) {
-        if (is_set(value)) {
-            chosen = value;
-            break;
-        }
-    }
-    if (chosen != nullptr && std::strncmp(chosen, "de", 2) == 0)
-        return {"Ja", "Nein"};
-    return {"Yes", "No"};
-}
-
-YesNoLabels yes_no_labels()
-{
-    return yes_no_labels(environment("LC_ALL"), environment("LC_MESSAGES"), environment("LANG"));
 }
 
 } // namespace ausweg

@@ -1,5 +1,5 @@
 // What a message box is, apart from how it is shown: its buttons, icon and endings,
-// the results they give, and the labels of its buttons.
+// and the results they give.
 #ifndef AUSWEG_BOX_H
 #define AUSWEG_BOX_H
 
@@ -47,19 +47,6 @@ Ending button_ending(Buttons buttons, int index);
 
 // Number of buttons in a set.
 int button_count(Buttons buttons);
-
-// The labels of the Yes and No buttons in the user's language.
-struct YesNoLabels {
-    const char *yes;
-    const char *no;
-};
-
-// "Ja"/"Nein" when the first non-empty of LC_ALL, LC_MESSAGES and LANG starts with
-// "de", otherwise "Yes"/"No".
-YesNoLabels yes_no_labels(const char *lc_all, const char *lc_messages, const char *lang);
-
-// The same, from this process's environment.
-YesNoLabels yes_no_labels();
 
 } // namespace ausweg
 

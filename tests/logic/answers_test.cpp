@@ -73,6 +73,33 @@ TEST(MessagesLocale, IsTheFirstNonEmptyOfLcAllLcMessagesAndLang)
     }
 }
 
+// The fallback language's choice by the variables as the C library reads them.
+TEST(FallbackAnswers, FollowTheFirstNonEmptyLanguageVariable)
+{
+    const struct {
+        const char *lc_all, *lc_messages, *lang;
+        const char *yes;
+    } rows[] = {
+        {nullptr, nullptr, nullptr, "Yes"},
+        {nullptr, nullptr, "de_DE.UTF-8", "Ja"},
+        {nullptr, nullptr, "de_AT", "Ja"},
+        {nullptr, nullptr, "de", "Ja"},
+        {nullptr, nullptr, "de.UTF-8", "Ja"},
+        {nullptr, nullptr, "en_US.UTF-8", "Yes"},
+        {"", "", "de_CH.UTF-8", "Ja"},
+        {"C", nullptr, "de_DE.UTF-8", "Yes"},
+        {nullptr, "de_DE.UTF-8", "en_GB.UTF-8", "Ja"},
+        {"de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "Ja"},
+        {nullptr, nullptr, "fr_FR.UTF-8", "Yes"},
+        {nullptr, nullptr, "d", "Yes"},
+    };
+    for (const auto &row : rows) {
+        const Answers answers = fallback_answers(messages_locale(row.lc_all, row.lc_messages, row.lang));
+        EXPECT_EQ(answers.yes, row.yes) << (row.lang ? row.lang : "(unset)");
+        EXPECT_EQ(answers.no, std::string(row.yes) == "Ja" ? "Nein" : "No");
+    }
+}
+
 TEST(AnswersForLocale, AreTodaysWhereTheLocaleIsMissing)
 {
     const struct {

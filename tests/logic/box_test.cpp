@@ -1,4 +1,4 @@
-// What a box is: styles, results and button labels.
+// What a box is: styles and results.
 
 #include "box.h"
 #include "dialogs.h"
@@ -7,8 +7,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -97,32 +95,6 @@ TEST(ResultFor, MapsEveryEndingOfEveryBox)
     for (const auto &row : rows) {
         EXPECT_EQ(result_for(row.buttons, row.ending), row.result)
             << static_cast<int>(row.buttons) << "/" << static_cast<int>(row.ending);
-    }
-}
-
-TEST(YesNoLabels, FollowTheFirstNonEmptyLanguageVariable)
-{
-    const struct {
-        const char *lc_all, *lc_messages, *lang;
-        const char *yes;
-    } rows[] = {
-        {nullptr, nullptr, nullptr, "Yes"},
-        {nullptr, nullptr, "de_DE.UTF-8", "Ja"},
-        {nullptr, nullptr, "de_AT", "Ja"},
-        {nullptr, nullptr, "de", "Ja"},
-        {nullptr, nullptr, "de.UTF-8", "Ja"},
-        {nullptr, nullptr, "en_US.UTF-8", "Yes"},
-        {"", "", "de_CH.UTF-8", "Ja"},
-        {"C", nullptr, "de_DE.UTF-8", "Yes"},
-        {nullptr, "de_DE.UTF-8", "en_GB.UTF-8", "Ja"},
-        {"de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "Ja"},
-        {nullptr, nullptr, "fr_FR.UTF-8", "Yes"},
-        {nullptr, nullptr, "d", "Yes"},
-    };
-    for (const auto &row : rows) {
-        const YesNoLabels labels = yes_no_labels(row.lc_all, row.lc_messages, row.lang);
-        EXPECT_STREQ(labels.yes, row.yes) << (row.lang ? row.lang : "(unset)");
-        EXPECT_STREQ(labels.no, std::string(row.yes) == "Ja" ? "Nein" : "No");
     }
 }
 
