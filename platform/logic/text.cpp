@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -24,20 +26,6 @@ constexpr char32_t cp1252_high[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-void append_utf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The code point a code page 1252 byte shows as, after the rules of safe_utf8_from_cp1252.
 char32_t display_code_point(unsigned char byte)
 {
@@ -48,23 +36,6 @@ char32_t display_code_point(unsigned char byte)
     if (byte >= 0x80 && byte < 0xA0)
         return cp1252_high[byte - 0x80] != 0 ? cp1252_high[byte - 0x80] : replacement;
     return byte;
-}
-
-// Length of the UTF-8 character at the start of `rest`, or 1 for a byte that starts none.
-size_t sequence_length(std::string_view rest)
-{
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    const size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
-                          : lead >= 0xE0 && lead < 0xF0 ? 3
-                          : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                        : 1;
-    if (length > rest.size())
-        return 1;
-    for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
 }
 
 // True when the locale's character data has no transliteration table of its own.
@@ -89,7 +60,7 @@ std::string safe_utf8_from_cp1252(std::string_view cp1252)
         } else if (byte == '\n') {
             out += '\n';
         } else {
-            append_utf8(out, display_code_point(byte));
+            out += encode_utf8(display_code_point(byte));
         }
     }
     return out;
@@ -104,7 +75,7 @@ std::string to_charset(std::string_view utf8, const char *charset)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // An unknown character set: keep the ASCII and mark everything else.
         std::string out;
-        for (size_t i = 0; i < utf8.size(); i += sequence_length(utf8.substr(i)))
+        for (size_t i = 0; i < utf8.size(); i += first_sequence_length(utf8.substr(i)))
             out += static_cast<unsigned char>(utf8[i]) < 0x80 ? utf8[i] : '?';
         return out;
     }
@@ -125,9 +96,10 @@ std::string to_charset(std::string_view utf8, const char *charset)
         const size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
         out.append(buffer, static_cast<size_t>(out_ptr - buffer));
         if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-            // A character the target cannot hold, or a broken sequence: skip it.
+            // A character the target cannot hold, or a broken sequence: skip it, one '?'
+            // for each piece that decoding would make one U+FFFD of.
             out += '?';
-            const size_t skip = sequence_length(std::string_view(in_ptr, in_left));
+            const size_t skip = first_sequence_length(std::string_view(in_ptr, in_left));
             in_ptr += skip;
             in_left -= skip;
         }

@@ -18,16 +18,16 @@ bool is_character(char32_t ch)
 
 Utf8Decoder::Verdict Utf8Decoder::feed(unsigned byte)
 {
-    const bool continuation = (byte & 0xC0U) == 0x80U;
     if (missing_ > 0) {
-        if (!continuation) {
+        const bool in_range = byte >= lowest_ && byte <= highest_;
+        lowest_ = 0x80;
+        highest_ = 0xBF;
+        if (!in_range) {
             missing_ = 0;
             return Verdict::Again;
         }
         character_ = (character_ << 6U) | (byte & 0x3FU);
-        if (--missing_ > 0)
-            return Verdict::More;
-        return character_ >= lowest_ && is_character(character_) ? Verdict::Character : Verdict::Dropped;
+        return --missing_ > 0 ? Verdict::More : Verdict::Character;
     }
     if (byte < 0x80U) {
         character_ = byte;
@@ -35,16 +35,21 @@ Utf8Decoder::Verdict Utf8Decoder::feed(unsigned byte)
     }
     if (byte >= 0xC2U && byte <= 0xDFU) {
         character_ = byte & 0x1FU;
-        lowest_ = 0x80;
         missing_ = 1;
     } else if (byte >= 0xE0U && byte <= 0xEFU) {
         character_ = byte & 0x0FU;
-        lowest_ = 0x800;
         missing_ = 2;
+        if (byte == 0xE0U)
+            lowest_ = 0xA0; // below: an overlong form
+        else if (byte == 0xEDU)
+            highest_ = 0x9F; // above: a surrogate
     } else if (byte >= 0xF0U && byte <= 0xF4U) {
         character_ = byte & 0x07U;
-        lowest_ = 0x10000;
         missing_ = 3;
+        if (byte == 0xF0U)
+            lowest_ = 0x90; // below: an overlong form
+        else if (byte == 0xF4U)
+            highest_ = 0x8F; // above: beyond U+10FFFF
     } else {
         return Verdict::Dropped; // a stray continuation byte, or one no character starts with
     }
@@ -77,6 +82,23 @@ std::u32string decode_utf8(std::string_view utf8)
     if (pending)
         out += replacement;
     return out;
+}
+
+size_t first_sequence_length(std::string_view utf8)
+{
+    Utf8Decoder decoder;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        switch (decoder.feed(static_cast<unsigned char>(utf8[i]))) {
+        case Utf8Decoder::Verdict::More:
+            continue;
+        case Utf8Decoder::Verdict::Character:
+        case Utf8Decoder::Verdict::Dropped:
+            return i + 1;
+        case Utf8Decoder::Verdict::Again:
+            return i;
+        }
+    }
+    return utf8.size();
 }
 
 std::string encode_utf8(char32_t ch)

@@ -101,7 +101,17 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
     EXPECT_EQ(to_charset("a\xFF"
                          "b",
                          "ASCII"),
-              "a?b"); // broken UTF-8
+              "a?b"); // broken UTF-8: one '?' for each of its maximal subparts, as decoding has it
+    EXPECT_EQ(to_charset("a\xED\xA0\x80"
+                         "b\xE2\x82"
+                         "c",
+                         "ASCII"),
+              "a???b?c");
+    EXPECT_EQ(to_charset("a\xED\xA0\x80"
+                         "b\xE2\x82"
+                         "c",
+                         "NO-SUCH-CHARSET"),
+              "a???b?c");
     EXPECT_EQ(to_charset("日本", "ASCII"), "??");
     EXPECT_EQ(to_charset("ü", "NO-SUCH-CHARSET"), "?");
     EXPECT_EQ(to_locale("Gelächter"), "Gelachter"); // the C locale is ASCII

@@ -48,10 +48,16 @@ TEST(Utf8Decoder, PutsCharactersTogetherAndDropsStrayBytesAlone)
         {"StrayContinuation", "\xB9y", U"?y"},
         {"CutShortByAKey", "\xD0n", U"?n"},
         {"CutShortThreeBytes", "\xEF\xBDo", U"?o"},
+        {"CutShortFourBytes", "\xF0\x9F\x98y", U"?y"},
+        // What cannot be decoded is dropped in its maximal subparts: a first byte whose
+        // next byte no character goes on with is one, and each byte after it another.
         {"Overlong", "\xC0\xAFy", U"??y"},
-        {"OverlongThreeBytes", "\xE0\x80\xAF", U"?"},
-        {"Surrogate", "\xED\xA0\x80", U"?"},
-        {"BeyondUnicode", "\xF4\x90\x80\x80", U"?"},
+        {"OverlongThreeBytes", "\xE0\x80\xAF", U"???"},
+        {"OverlongFourBytes", "\xF0\x8F\xBF\xBFy", U"????y"},
+        {"Surrogate", "\xED\xA0\x80", U"???"},
+        {"BeyondUnicode", "\xF4\x90\x80\x80", U"????"},
+        {"LastOfEachRange", "\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         U"\u0800\uD7FF\U00010000\U0010FFFF"},
         {"Latin1Byte",
          "\xFC"
          "n",
@@ -59,6 +65,33 @@ TEST(Utf8Decoder, PutsCharactersTogetherAndDropsStrayBytesAlone)
     };
     for (const auto &row : rows)
         EXPECT_EQ(fed(row.bytes), row.characters) << row.name;
+}
+
+// Whole strings are cut where the decoder cuts them: each piece one character or one
+// U+FFFD.
+TEST(Utf8, FirstSequenceIsWhatDecodingMakesOneCharacterOf)
+{
+    const struct {
+        std::string bytes;
+        size_t length;
+    } rows[] = {
+        {"y", 1},
+        {"\xD0\xB4n", 2},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\xB9y", 1},
+        {"\xEF\xBDo", 2},
+        {"\xE0\x80\xAF", 1},
+        {"\xED\xA0\x80", 1},
+        {"\xF4\x90\x80\x80", 1},
+        {"\xF0\x9F\x98", 3},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(first_sequence_length(row.bytes), row.length) << row.bytes;
+        EXPECT_EQ(decode_utf8(row.bytes.substr(0, row.length)).size(), 1U) << row.bytes;
+    }
+    EXPECT_EQ(decode_utf8("a\xE0\x80\xAF"
+                          "b"),
+              U"a\uFFFD\uFFFD\uFFFDb");
 }
 
 TEST(Utf8, EncodesWhatItDecodes)
