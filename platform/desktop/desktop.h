@@ -16,11 +16,6 @@ namespace ausweg {
 // is also what Escape sends), or nothing usable.
 Ending ending_of_response(int response);
 
-// The ending a key pressed in a box asks for beyond GTK's own handling: a plain letter
-// (without Ctrl or Alt) that presses Yes or No in the user's locale (answers()), such
-// as o and n in French. Nothing for other keys.
-std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier);
-
 // Whether the widget is on a Wayland display.
 bool on_wayland(GtkWidget *widget);
 

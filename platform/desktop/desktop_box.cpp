@@ -33,13 +33,6 @@ Ending ending_of_response(int response)
     }
 }
 
-std::optional<Ending> ending_of_letter(unsigned unicode, bool with_modifier)
-{
-    if (with_modifier)
-        return std::nullopt;
-    return answer_of(key_from_char(unicode, answers()));
-}
-
 namespace {
 
 struct Look {
@@ -81,13 +74,13 @@ std::vector<GtkWidget *> buttons_of(GtkDialog *dialog)
     return buttons;
 }
 
-// Moves the focus among the buttons for Tab, Shift+Tab and the arrows, by the rule of
-// every medium (moved_focus), mirrored where GTK mirrors the buttons. GTK's own moves leave the focus where
-// it is in a window that does not have the keyboard yet, which is where the keys typed
-// ahead of the window manager arrive.
-gboolean move_between_buttons(GtkWidget *dialog, GdkEventKey *event, gpointer)
+// Moves the focus among the buttons for `key` (Tab, Shift+Tab, the arrows) by the
+// rule of every medium (moved_focus), mirrored where GTK mirrors the buttons; false
+// for a key that moves no focus. GTK's own moves leave the focus where it is in a
+// window that does not have the keyboard yet, which is where the keys typed ahead of
+// the window manager arrive.
+bool move_between_buttons(GtkWidget *dialog, Key key)
 {
-    const Key key = key_from_gdk(event->keyval, static_cast<GdkModifierType>(event->state), answers());
     const Direction direction =
         gtk_widget_get_direction(dialog) == GTK_TEXT_DIR_RTL ? Direction::RightToLeft : Direction::LeftToRight;
     const std::vector<GtkWidget *> buttons = buttons_of(GTK_DIALOG(dialog));
@@ -96,33 +89,39 @@ gboolean move_between_buttons(GtkWidget *dialog, GdkEventKey *event, gpointer)
     const int from = focused != buttons.end() ? static_cast<int>(focused - buttons.begin()) : -1;
     const std::optional<int> to = moved_focus(static_cast<int>(buttons.size()), from, key, direction);
     if (!to)
-        return FALSE;
+        return false;
     gtk_widget_grab_focus(buttons[static_cast<size_t>(*to)]);
-    return TRUE;
+    return true;
 }
 
-// Presses Yes or No for a plain letter that answers in the user's language.
-gboolean on_key(GtkWidget *dialog, GdkEventKey *event, gpointer)
+// Copies the box to the clipboard as text, as the platform does, and hands it to a
+// clipboard manager where one runs, so that it outlives the program.
+void copy_box(GtkWidget *dialog)
 {
-    const bool with_modifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
-    const std::optional<Ending> ending = ending_of_letter(gdk_keyval_to_unicode(event->keyval), with_modifier);
-    if (!ending)
-        return FALSE;
-    gtk_dialog_response(GTK_DIALOG(dialog), *ending == Ending::Yes ? GTK_RESPONSE_YES : GTK_RESPONSE_NO);
-    return TRUE;
-}
-
-// Copies the box for Ctrl+C, as the platform does, and hands it to a clipboard manager
-// where one runs, so that it outlives the program.
-gboolean copy_on_ctrl_c(GtkWidget *dialog, GdkEventKey *event, gpointer)
-{
-    const bool control = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == GDK_CONTROL_MASK;
-    if (!control || gdk_keyval_to_lower(event->keyval) != GDK_KEY_c)
-        return FALSE;
     GtkClipboard *clipboard = gtk_widget_get_clipboard(dialog, GDK_SELECTION_CLIPBOARD);
     gtk_clipboard_set_text(clipboard, static_cast<const char *>(g_object_get_data(G_OBJECT(dialog), "copied")), -1);
     gtk_clipboard_store(clipboard);
-    return TRUE;
+}
+
+// The one key-press handler of a box of the buttons `data` holds: Ctrl+C copies it; a
+// plain letter that answers in the user's language (answers()) answers a question;
+// Tab, Shift+Tab and the arrows move the focus. Every other key is left to GTK: Enter
+// and Space press the focused button, Escape asks to close, Alt with a label's
+// underlined letter presses that button.
+gboolean on_key_press(GtkWidget *dialog, GdkEventKey *event, gpointer data)
+{
+    const auto state = static_cast<GdkModifierType>(event->state);
+    if (is_copy_key(event->keyval, state)) {
+        copy_box(dialog);
+        return TRUE;
+    }
+    const Key key = key_from_gdk(event->keyval, state, answers());
+    const std::optional<Ending> answer = answer_of(key);
+    if (answer && static_cast<Buttons>(GPOINTER_TO_INT(data)) == Buttons::YesNo) {
+        gtk_dialog_response(GTK_DIALOG(dialog), *answer == Ending::Yes ? GTK_RESPONSE_YES : GTK_RESPONSE_NO);
+        return TRUE;
+    }
+    return move_between_buttons(dialog, key) ? TRUE : FALSE;
 }
 
 // Brings a box that the window manager has minimised straight back on screen: the
@@ -195,11 +194,9 @@ GtkWidget *build(const char *text, const char *caption, Buttons buttons, Icon ic
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
         gtk_window_set_deletable(GTK_WINDOW(dialog), FALSE);
         g_signal_connect(dialog, "delete-event", G_CALLBACK(refuse_close), nullptr);
-        g_signal_connect(dialog, "key-press-event", G_CALLBACK(on_key), nullptr);
     }
     g_object_set_data_full(G_OBJECT(dialog), "copied", g_strdup(copied.c_str()), g_free);
-    g_signal_connect(dialog, "key-press-event", G_CALLBACK(copy_on_ctrl_c), nullptr);
-    g_signal_connect(dialog, "key-press-event", G_CALLBACK(move_between_buttons), nullptr);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(on_key_press), GINT_TO_POINTER(static_cast<int>(buttons)));
     gtk_widget_grab_focus(first);
     g_signal_connect(dialog, "map", G_CALLBACK(mark_focus), nullptr);
     g_signal_connect(dialog, "window-state-event", G_CALLBACK(come_back), nullptr);

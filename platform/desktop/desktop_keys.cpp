@@ -6,7 +6,7 @@ namespace ausweg {
 
 Key key_from_gdk(guint keyval, GdkModifierType state, const Answers &language)
 {
-    if ((state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
+    if ((state & command_modifiers) != 0)
         return Key::Other;
     if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab)
         return (state & GDK_SHIFT_MASK) != 0 ? Key::BackTab : Key::Tab;
@@ -30,6 +30,11 @@ Key key_from_gdk(guint keyval, GdkModifierType state, const Answers &language)
     }
     const guint32 character = gdk_keyval_to_unicode(keyval);
     return character == 0 ? Key::Other : key_from_char(character, language);
+}
+
+bool is_copy_key(guint keyval, GdkModifierType state)
+{
+    return (state & command_modifiers) == GDK_CONTROL_MASK && gdk_keyval_to_lower(keyval) == GDK_KEY_c;
 }
 
 } // namespace ausweg
