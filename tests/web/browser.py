@@ -383,6 +383,34 @@ def taps(page, artefacts):
     expect(touches == 3 and len(clicks) == 3, f"{touches} touches and clicks {clicks} for 3 taps")
 
 
+# Stands in for the browser's audio: notes the kind of the box shown each time the page
+# makes a tone, and plays nothing. False where the browser has no user activation to
+# hold a tone back by.
+COUNT_TONES = """(() => { window.tones = [];
+  if (!navigator.userActivation) return false;
+  const param = () => ({value: 0, setValueAtTime() {}, exponentialRampToValueAtTime() {}});
+  const node = extra => Object.assign({connect: next => next, start() {}, stop() {}}, extra);
+  window.AudioContext = class { constructor() { this.currentTime = 0; this.destination = node(); }
+    createOscillator() { tones.push([...document.querySelectorAll("dialog.box[open]")].pop().dataset.kind);
+                         return node({frequency: param()}); }
+    createGain() { return node({gain: param()}); } };
+  return true; })()"""
+
+
+def tones(page, artefacts):
+    """Once the page has had a key, an error, a warning and an information box each make a tone, a question none."""
+    if not page.evaluate(COUNT_TONES):
+        raise Unsupported("no navigator.userActivation")
+    steps = dialogs.run("opening", key_of=typed) + closing("Enter", "Y", "click:2", " ", "click:1", "n")
+    Run(page).play(steps)
+    Run(page).expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+    # The first box comes before any key, when no tone may play.
+    kinds = [dialogs.DIALOGS[number].icon for number, *_ in steps[1:]]
+    heard = page.evaluate("window.tones")
+    expect(heard == [kind for kind in kinds if kind in ("error", "warning", "information")],
+           f"tones for {heard!r}, the boxes after the first being {kinds!r}")
+
+
 # How the focused button shows its focus, and what it should look like: the page's own
 # focus colour, a solid line at least 2 pixels wide.
 READ_FOCUS = """(() => { const b = document.activeElement, s = getComputedStyle(b);
@@ -511,6 +539,7 @@ CASES = {
     "reflow": (reflow, {"width": 400, "height": 300, "scale": 2}),
     "reflow_phone": (reflow, PHONE),
     "taps": (taps, dict(PHONE, touch=True)),
+    "tones": (tones, {}),
     "focus": (focus, {}),
     "landmarks": (landmarks, {}),
     "forced_colours": (forced_colours, {"forced_colors": True}),
