@@ -235,7 +235,7 @@ TEST(ManualPage, RendersWithoutAWarning)
     const std::string page = shell("MANWIDTH=80 man -l " MANUAL_PAGE " | col -b", &status);
     EXPECT_EQ(status, 0);
     for (const char *part : {"ausweg - a joke told in message boxes", "KEYS", "ENVIRONMENT", "NO_COLOR", "EXIT STATUS",
-                             "FILES", MODULE_FULL_PATH})
+                             "FILES", MODULE_FULL_PATH, "SEE ALSO"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
@@ -260,7 +260,7 @@ TEST(ManualPage, InGermanRendersWithoutAWarningWithTheSameSections)
     const std::string page = shell("MANWIDTH=80 man -l " GERMAN_MANUAL_PAGE " | col -b", &status);
     EXPECT_EQ(status, 0);
     for (const char *part : {"ausweg - ein Scherz in Meldungsfenstern", "ÜBERSICHT", "TASTEN", "UMGEBUNG", "NO_COLOR",
-                             "EXIT-STATUS", "DATEIEN", "zwölfmal", "schließt", MODULE_FULL_PATH})
+                             "EXIT-STATUS", "DATEIEN", "zwölfmal", "schließt", MODULE_FULL_PATH, "SIEHE AUCH"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
