@@ -1,10 +1,12 @@
 # The Linux program and its module hardened as Debian builds its packages (the
 # defaults of Debian 12's dpkg-buildflags: stack protector, format strings checked,
 # fortified libc calls, PIE, a read-only GOT bound at start), and beyond them
-# stack-clash protection and control-flow protection. A flag the given flags (a
-# distribution's CXXFLAGS, LDFLAGS or CMAKE_*_FLAGS) already set is left to them:
-# ours would come after theirs on the command line and win. Debug builds, and builds
-# with a sanitizer, get only the link flags.
+# stack-clash protection. The code is compiled for control-flow protection too
+# (-fcf-protection), but the linker marks a binary for it only when every object is
+# marked, and Debian 12's start files are not: there it is not on. A flag the given
+# flags (a distribution's CXXFLAGS, LDFLAGS or CMAKE_*_FLAGS) already set is left to
+# them: ours would come after theirs on the command line and win. Debug builds, and
+# builds with a sanitizer, get only the link flags.
 
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)

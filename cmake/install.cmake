@@ -60,3 +60,9 @@ file(WRITE ${PROJECT_BINARY_DIR}/copyright
 ausweg_gzip(ausweg_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The users' pages and their pictures, below the README as in the source, so that its
+# links hold where it is installed. (The guide for developers, HACKING.md, stays out.)
+set(AUSWEG_DOC_PAGES benchmarks.md desktop.md install.md terminal.md web.md windows.md desktop-box.png
+                     terminal-box.png web-box.png wine-box.png)
+list(TRANSFORM AUSWEG_DOC_PAGES PREPEND docs/ OUTPUT_VARIABLE doc_pages)
+install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -74,8 +74,9 @@ endforeach()
 # too late for rpm to take a %packager from them.
 set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}\nPackager: ${CPACK_PACKAGE_CONTACT}")
 # The licence and the documents marked as such, as Fedora's guidelines ask.
+list(TRANSFORM AUSWEG_DOC_PAGES PREPEND "%doc /usr/share/doc/ausweg/docs/" OUTPUT_VARIABLE doc_pages)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/ausweg/copyright" "%doc /usr/share/doc/ausweg/README.md"
-    "%doc /usr/share/doc/ausweg/changelog.gz")
+    "%doc /usr/share/doc/ausweg/changelog.gz" ${doc_pages})
 # The debug symbols and the sources they name, apart in ausweg-debuginfo: rpm's
 # debugedit writes the source folder as the prefix below /usr/src/debug. rpm splits and
 # strips only files that are executable, so the module gets execute bits in the RPM's

@@ -75,6 +75,11 @@ void play_on_desktop(const std::string &program)
     EXPECT_EQ(session.error_output(), "");
 }
 
+// The users' pages and their pictures, installed below the README as they lie beside
+// it in the source, so that its links hold.
+const char *const doc_pages[] = {"benchmarks.md", "desktop.md",      "install.md",       "terminal.md", "web.md",
+                                 "windows.md",    "desktop-box.png", "terminal-box.png", "web-box.png", "wine-box.png"};
+
 // What an install puts where, below its prefix.
 std::vector<std::string> installed_files(const std::string &libdir)
 {
@@ -90,6 +95,8 @@ std::vector<std::string> installed_files(const std::string &libdir)
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                         "/apps/ausweg.png");
+    for (const char *page : doc_pages)
+        files.push_back(std::string("share/doc/ausweg/docs/") + page);
     // The desktop dialogs, and with them the menu entry: a menu entry must never start
     // a program that has nowhere to show its boxes.
     if (DESKTOP_BUILT)
@@ -228,7 +235,7 @@ TEST(ManualPage, RendersWithoutAWarning)
     const std::string page = shell("MANWIDTH=80 man -l " MANUAL_PAGE " | col -b", &status);
     EXPECT_EQ(status, 0);
     for (const char *part : {"ausweg - a joke told in message boxes", "KEYS", "ENVIRONMENT", "NO_COLOR", "EXIT STATUS",
-                             "FILES", MODULE_FULL_PATH})
+                             "FILES", MODULE_FULL_PATH, "SEE ALSO"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
@@ -253,7 +260,7 @@ TEST(ManualPage, InGermanRendersWithoutAWarningWithTheSameSections)
     const std::string page = shell("MANWIDTH=80 man -l " GERMAN_MANUAL_PAGE " | col -b", &status);
     EXPECT_EQ(status, 0);
     for (const char *part : {"ausweg - ein Scherz in Meldungsfenstern", "ÜBERSICHT", "TASTEN", "UMGEBUNG", "NO_COLOR",
-                             "EXIT-STATUS", "DATEIEN", "zwölfmal", "schließt", MODULE_FULL_PATH})
+                             "EXIT-STATUS", "DATEIEN", "zwölfmal", "schließt", MODULE_FULL_PATH, "SIEHE AUCH"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
@@ -719,7 +726,12 @@ TEST_F(RpmPackage, IsNotRelocatableAndMarksItsLicenceAndDocuments)
 {
     EXPECT_EQ(shell("rpm -qp --queryformat '%{PREFIXES}\\n' " + rpm), "(none)\n");
     EXPECT_EQ(shell("rpm -qpL " + rpm), "/usr/share/doc/ausweg/copyright\n");
-    EXPECT_NE(shell("rpm -qpd " + rpm).find("/usr/share/doc/ausweg/README.md\n"), std::string::npos);
+    const std::string documents = shell("rpm -qpd " + rpm);
+    EXPECT_NE(documents.find("/usr/share/doc/ausweg/README.md\n"), std::string::npos) << documents;
+    for (const char *page : doc_pages)
+        EXPECT_NE(documents.find(std::string("/usr/share/doc/ausweg/docs/") + page + "\n"), std::string::npos)
+            << page << " is not marked as a document:\n"
+            << documents;
     const std::string listing = shell("rpm -qplv " + rpm + " " + debuginfo);
     EXPECT_EQ(closed_folders(listing), std::vector<std::string>{}) << listing;
 }

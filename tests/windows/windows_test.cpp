@@ -184,7 +184,8 @@ TEST_F(WindowsExe, PacksAZipWithTheReadmeAndLicence)
     std::vector<std::string> sorted = listing;
     std::sort(sorted.begin(), sorted.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(sorted, expected) << "the program at the top, and only what a Windows user opens beside it";
+    EXPECT_EQ(sorted, expected)
+        << "the program in the archive's one folder, and only what a Windows user opens beside it";
 }
 
 TEST_F(WindowsExe, ZipsTextsForNotepadThatSayWhatItIsAndHowToRunIt)
