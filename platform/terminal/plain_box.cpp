@@ -89,9 +89,9 @@ int terminal_gone(int fd)
     return 0;
 }
 
-bool open_plain()
+Opening open_plain()
 {
-    return controlling_terminal() >= 0;
+    return {controlling_terminal() >= 0, nullptr};
 }
 
 int show_plain(const Box &box)
