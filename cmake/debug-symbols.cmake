@@ -1,5 +1,5 @@
 # The Linux build's debug symbols and notes: the Release build keeps its symbols (-g),
-# as distributions build their packages, and cpack ships them apart (cmake/package.cmake);
+# as distributions build their packages, and cpack ships them apart (packaging/linux-package.cmake);
 # no binary carries a .comment section (the compiler's and its start files' version).
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -20,7 +20,7 @@ endif()
 
 # The manual pages, English and German, name the module where this build installs it,
 # and carry the date of the latest release in packaging/changelog.
-include(cmake/changelog.cmake)
+include(packaging/changelog.cmake)
 configure_file(docs/ausweg.6.in ausweg.6 @ONLY)
 ausweg_gzip(ausweg_manual ${PROJECT_BINARY_DIR}/ausweg.6 ${PROJECT_BINARY_DIR}/ausweg.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -7,11 +7,20 @@
 
 namespace ausweg {
 
+// What a back end found when it opened: whether it can show boxes in this process and,
+// when it cannot, why not, in words that end the program's line on standard error
+// ("cannot open display :5"), kept by the back end for the rest of the process. Null
+// when it has nothing to say beyond that it cannot.
+struct Opening {
+    bool can_show;
+    const char *why_not;
+};
+
 // A way of showing boxes. open() is called at most once per process, before the first
-// box; when it returns false the next back end is tried. show() blocks until the box
-// has ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
+// box; when the back end cannot show boxes the next one is tried. show() blocks until
+// the box has ended and returns IDOK, IDYES, IDNO, or 0 when the box could not be shown.
 struct Backend {
-    bool (*open)();
+    Opening (*open)();
     int (*show)(const Box &box);
 };
 
@@ -19,10 +28,6 @@ extern const Backend desktop_backend;
 extern const Backend terminal_backend;
 extern const Backend plain_backend;
 extern const Backend web_backend;
-
-// Why the desktop back end could not open the display the environment names, such as
-// "cannot open display :5"; null when it did not get as far as trying.
-const char *desktop_failure();
 
 } // namespace ausweg
 

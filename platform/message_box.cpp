@@ -23,18 +23,13 @@ const Backend *const backends[] = {
 #endif
 };
 
-// Says once on stderr that no back end can show boxes, and why: the display that could
-// not be opened, where one is named. (A web page always can, and has no stderr to say
-// it on.)
-void say_none_can_show()
+// Says once on stderr that no back end can show boxes, and why: `why_not`, the reason
+// the first back end to give one gave, or else that there is neither a terminal nor a
+// display. (A web page always can, and has no stderr to say it on.)
+void say_none_can_show([[maybe_unused]] const char *why_not)
 {
 #ifndef AUSWEG_WEB
-    const char *why = "no terminal or display";
-#ifdef AUSWEG_DESKTOP
-    if (const char *failure = desktop_failure())
-        why = failure;
-#endif
-    complain("cannot show a message box", why);
+    complain("cannot show a message box", why_not != nullptr ? why_not : "no terminal or display");
 #endif
 }
 
@@ -42,11 +37,15 @@ void say_none_can_show()
 // on stderr that none can.
 const Backend *choose_backend()
 {
+    const char *why_not = nullptr;
     for (const Backend *backend : backends) {
-        if (backend->open())
+        const Opening opening = backend->open();
+        if (opening.can_show)
             return backend;
+        if (why_not == nullptr)
+            why_not = opening.why_not;
     }
-    say_none_can_show();
+    say_none_can_show(why_not);
     return nullptr;
 }
 

@@ -76,10 +76,13 @@ void *load_module(std::string &path)
     return nullptr;
 }
 
-bool open_desktop()
+// Loads the module and opens the displays the environment names. Only displays that
+// could not be opened are a reason worth giving: with none named there was nothing to
+// try, and a module that cannot be loaded has been named on stderr already.
+Opening open_desktop()
 {
     if (!has_display())
-        return false;
+        return {false, nullptr};
     std::string path;
     void *module = load_module(path);
     OpenFunction open = nullptr;
@@ -91,15 +94,15 @@ bool open_desktop()
         if (!path.empty())
             report_unusable(path);
         show_function = nullptr;
-        return false;
+        return {false, nullptr};
     }
     if (open() == 0) {
         // GTK stays loaded: a module that has set up GLib cannot be unloaded safely.
         show_function = nullptr;
         open_failure = "cannot open display " + display_names();
-        return false;
+        return {false, open_failure.c_str()};
     }
-    return true;
+    return {true, nullptr};
 }
 
 int show_desktop(const Box &box)
@@ -111,10 +114,5 @@ int show_desktop(const Box &box)
 } // namespace
 
 const Backend desktop_backend{open_desktop, show_desktop};
-
-const char *desktop_failure()
-{
-    return open_failure.empty() ? nullptr : open_failure.c_str();
-}
 
 } // namespace ausweg

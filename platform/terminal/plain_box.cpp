@@ -116,9 +116,9 @@ std::optional<int> ask(int fd, const Box &box)
     }
 }
 
-bool open_plain()
+Opening open_plain()
 {
-    return controlling_terminal() >= 0;
+    return {controlling_terminal() >= 0, nullptr};
 }
 
 // Shows `box` as ask() does; 0 when the terminal is lost under it.

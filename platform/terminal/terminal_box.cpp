@@ -116,9 +116,9 @@ int show_terminal_box(const Box &box)
 }
 
 // Takes the controlling terminal over for the boxes.
-bool open_terminal()
+Opening open_terminal()
 {
-    return open_terminal_session(session);
+    return {open_terminal_session(session), nullptr};
 }
 
 } // namespace

@@ -59,9 +59,9 @@ const Answers &page_answers()
 }
 
 // The page shows boxes as long as it is open.
-bool open_page()
+Opening open_page()
 {
-    return true;
+    return {true, nullptr};
 }
 
 // Shows `box` as a dialog of the page until it is answered: IDOK, IDYES or IDNO, or 0

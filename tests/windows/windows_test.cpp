@@ -399,7 +399,7 @@ bool write_file(const std::string &path, const std::string &content)
 TEST_F(WindowsExe, RebuildsItsResourcesWhenTheManifestChanges)
 {
     const std::string tree = std::string(WINDOWS_DIR) + "-again";
-    const std::string manifest = tree + "/ausweg.manifest";
+    const std::string manifest = tree + "/windows/ausweg.manifest";
     const std::string original = read_file(manifest);
     const std::string before = read_file(exe);
     ASSERT_NE(original.find("<description>ausweg</description>"), std::string::npos) << manifest;

@@ -1,5 +1,5 @@
 // <windows.h> as main.cpp sees it in the mingw-w64 build: the toolchain's own header,
-// then the program's MessageBoxA calls routed to ausweg_message_box, which shows their
+// then the program's MessageBoxA calls routed to ausweg_code_page_box, which shows their
 // code page 1252 texts right whatever the system's code page. Only main.cpp is compiled
 // with this folder on its include path.
 #ifndef AUSWEG_WINDOWS_INCLUDE_WINDOWS_H
@@ -9,8 +9,8 @@
 #pragma GCC system_header
 #include_next <windows.h>
 
-#include "../message_box.h"
+#include "../code_page_box.h"
 
-#define MessageBoxA ausweg_message_box
+#define MessageBoxA ausweg_code_page_box
 
 #endif

@@ -1,10 +1,10 @@
-// Shows one box through the program's message box (windows/message_box.cpp), its text
+// Shows one box through the program's message box (windows/code_page_box.cpp), its text
 // as many bytes of code page 1252 as the command line says, cycling through every
 // assigned byte from the space on, and checks that the box holds that whole text in
 // UTF-16. Exit status: the box's result (IDOK, 1) when it held the whole text, 2 when
 // it held another, 3 when no box came up, 4 for a command line that is no length.
 
-#include "message_box.h"
+#include "code_page_box.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR command
     expected = wide;
     expected_units = length;
     const HHOOK hook = SetWindowsHookExW(WH_CBT, on_box, nullptr, GetCurrentThreadId());
-    const int result = ausweg_message_box(nullptr, text, "Lange Zeile f\374r Gr\366\337e", MB_OK);
+    const int result = ausweg_code_page_box(nullptr, text, "Lange Zeile f\374r Gr\366\337e", MB_OK);
     UnhookWindowsHookEx(hook);
     if (!box_seen)
         return 3;

@@ -2,7 +2,7 @@
 // MessageBoxA reads right only where that is the system's ANSI code page; elsewhere
 // they are converted to UTF-16 and shown with MessageBoxW.
 
-#include "message_box.h"
+#include "code_page_box.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool convert(LPCSTR text, WCHAR *out, int units)
 // MessageBoxA with the bytes as they are on code page 1252, else MessageBoxW with their
 // UTF-16 (on the stack, or from the heap for a long text); MessageBoxA with the bytes
 // only if that memory or the conversion fails, so that a box is never lost.
-int WINAPI ausweg_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
+int WINAPI ausweg_code_page_box(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 {
     if (GetACP() == western)
         return MessageBoxA(owner, text, caption, style);

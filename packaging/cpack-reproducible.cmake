@@ -25,5 +25,5 @@ string(APPEND CPACK_RPM_SPEC_MORE_DEFINE
 set(ENV{TZ} UTC)
 # The staging tree's folders 0755 whatever the umask, and the packages rewritten where
 # cpack leaves them to the file system (the .deb's Installed-Size, the .zip's order).
-set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_AUSWEG_SOURCE_DIR}/cmake/cpack-staging.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CPACK_AUSWEG_SOURCE_DIR}/cmake/cpack-finish.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_AUSWEG_SOURCE_DIR}/packaging/cpack-staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CPACK_AUSWEG_SOURCE_DIR}/packaging/cpack-finish.cmake)

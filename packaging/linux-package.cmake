@@ -4,7 +4,6 @@
 # belongs in /usr, and its menu entry needs the desktop dialogs. Beside each system
 # package comes its debug symbols' package.
 
-include(${CMAKE_CURRENT_LIST_DIR}/cpack-common.cmake)
 set(CPACK_PACKAGE_CONTACT "ausweg authors <ausweg@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke told in message boxes, with one way out")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -17,11 +16,7 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
-# The system package of a build for /usr: Debian's by default; an RPM from a build
-# configured for its layout (the preset "rpm": the program in bin/, the module below
-# lib64/), since install paths are fixed when a build is configured.
-set(AUSWEG_PACKAGE DEB CACHE STRING "System package that cpack makes of a build for /usr: DEB or RPM")
-set_property(CACHE AUSWEG_PACKAGE PROPERTY STRINGS DEB RPM)
+# The system package of a build for /usr (AUSWEG_PACKAGE): Debian's, or the RPM.
 set(CPACK_GENERATOR TGZ)
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TARGET ausweg_desktop)
   list(APPEND CPACK_GENERATOR ${AUSWEG_PACKAGE})
@@ -34,7 +29,7 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TARGET ausweg_desktop)
 endif()
 # The .tar.gz carries the licence at its top, beside the installed tree; Debian has it
 # in the copyright file instead.
-install(FILES LICENSE DESTINATION . COMPONENT licence EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT licence EXCLUDE_FROM_ALL)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -48,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 
 # The RPM, for Fedora, RHEL and openSUSE: its dependencies found by rpmbuild from the
-# binaries, its changelog from packaging/changelog (cmake/changelog.cmake).
+# binaries, its changelog from packaging/changelog (changelog.cmake).
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 # Installed at /usr only (no Prefix:), since the program's path to its module is
 # fixed when it is built. (CPack's own default asks for a relocatable package.)
@@ -101,5 +96,3 @@ set(CPACK_RPM_SPEC_MORE_DEFINE
     "%global __arch_install_post chmod -R u+w,go-w,a+rX $RPM_BUILD_ROOT/usr/src/debug 2>/dev/null || :; %{?__arch_install_post}")
 file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${AUSWEG_RPM_CHANGELOG}\n")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
-
-include(CPack)
