@@ -21,24 +21,38 @@ endif()
 # The manual pages, English and German, name the module where this build installs it,
 # and carry the date of the latest release in packaging/changelog.
 include(packaging/changelog.cmake)
-configure_file(docs/ausweg.6.in ausweg.6 @ONLY)
-ausweg_gzip(ausweg_manual ${PROJECT_BINARY_DIR}/ausweg.6 ${PROJECT_BINARY_DIR}/ausweg.6.gz)
-install(FILES ${PROJECT_BINARY_DIR}/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/de)
-configure_file(docs/ausweg.de.6.in de/ausweg.6 @ONLY)
-ausweg_gzip(ausweg_manual_de ${PROJECT_BINARY_DIR}/de/ausweg.6 ${PROJECT_BINARY_DIR}/de/ausweg.6.gz)
-install(FILES ${PROJECT_BINARY_DIR}/de/ausweg.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man6)
+# The menu entry starts the program with no terminal: only the desktop dialogs can show
+# it anything. It names the program by the full path it is installed at, since a
+# desktop session's PATH need not hold the games' folder. The pages and the entry are
+# made for the prefix that `cmake --install` is given, and DESTDIR below it
+# (cmake/install-paths.cmake); the build folder holds them for the configured prefix.
+set(AUSWEG_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+include(cmake/install-paths.cmake)
+ausweg_configure_paths(${CMAKE_INSTALL_PREFIX} ${PROJECT_BINARY_DIR})
+if(TARGET ausweg_desktop)
+  set(entry ON)
+else()
+  set(entry OFF)
+endif()
+set(install_paths [=[
+set(AUSWEG_SOURCE_DIR [[@PROJECT_SOURCE_DIR@]])
+set(AUSWEG_INSTALL_GAMESDIR [[@AUSWEG_INSTALL_GAMESDIR@]])
+set(AUSWEG_INSTALL_MODULEDIR [[@AUSWEG_INSTALL_MODULEDIR@]])
+set(CMAKE_INSTALL_DATADIR [[@CMAKE_INSTALL_DATADIR@]])
+set(CMAKE_INSTALL_MANDIR [[@CMAKE_INSTALL_MANDIR@]])
+set(AUSWEG_RELEASE_DATE [[@AUSWEG_RELEASE_DATE@]])
+set(PROJECT_VERSION [[@PROJECT_VERSION@]])
+include([[@PROJECT_SOURCE_DIR@/cmake/install-paths.cmake]])
+ausweg_install_paths([[@PROJECT_BINARY_DIR@]] [[@CMAKE_INSTALL_PREFIX@]] [[@GZIP@]] @entry@)
+]=])
+string(CONFIGURE "${install_paths}" install_paths @ONLY)
+install(CODE "${install_paths}")
 
-# The menu entry starts the program with no terminal: only the desktop dialogs can
-# show it anything. It names the program by the full path it is installed at, since
-# a desktop session's PATH need not hold the games' folder. The software centres'
-# metadata comes with it, the menu entry being what they launch.
-set(AUSWEG_PROGRAM_FULL_PATH ${games_dir}/ausweg)
+# The software centres' metadata comes with the menu entry, the menu entry being what
+# they launch.
 set(AUSWEG_APPSTREAM_ID io.github.ausweg.ausweg)
-configure_file(data/ausweg.desktop.in ausweg.desktop @ONLY)
 configure_file(data/ausweg.metainfo.xml.in ${AUSWEG_APPSTREAM_ID}.metainfo.xml @ONLY)
 if(TARGET ausweg_desktop)
-  install(FILES ${PROJECT_BINARY_DIR}/ausweg.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_BINARY_DIR}/${AUSWEG_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 install(FILES data/icons/ausweg.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

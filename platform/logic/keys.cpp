@@ -4,6 +4,8 @@
 
 #include "utf8.h"
 
+#include <wctype.h>
+
 #include <algorithm>
 #include <string>
 
@@ -142,14 +144,51 @@ std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const 
     const auto is = [&](const std::string &label, const std::string &word_of_locale) {
         return word == lower_case(label) || word == lower_case(word_of_locale);
     };
-    if (is(language.yes, language.yes_word) || word == "yes" || word == "ja")
-        return Ending::Yes;
-    if (is(language.no, language.no_word) || word == "no" || word == "nein")
-        return Ending::No;
+    std::optional<Ending> answer;
     const std::u32string characters = decode_utf8(line);
-    if (characters.size() == 1)
-        return answer_of(key_from_char(characters[0], language));
-    return std::nullopt;
+    if (is(language.yes, language.yes_word) || word == "yes" || word == "ja")
+        answer = Ending::Yes;
+    else if (is(language.no, language.no_word) || word == "no" || word == "nein")
+        answer = Ending::No;
+    else if (characters.size() == 1)
+        answer = answer_of(key_from_char(characters[0], language));
+    // Yes to an OK box acknowledges it.
+    if (answer == Ending::Yes && buttons == Buttons::Ok)
+        return Ending::Ok;
+    return answer;
+}
+
+namespace {
+
+// The letters, each once, as "j, y": one that comes in both cases in the lower one.
+std::string listed_letters(const std::u32string &letters)
+{
+    std::string list;
+    for (char32_t ch : letters) {
+        const auto lower = static_cast<char32_t>(towlower(static_cast<wint_t>(ch)));
+        if (lower != ch && letters.find(lower) != std::u32string::npos)
+            continue;
+        if (!list.empty())
+            list += ", ";
+        list += encode_utf8(ch);
+    }
+    return list;
+}
+
+// `label` with the list `keys` in brackets after it, where there is one.
+std::string with_keys(const std::string &label, const std::string &keys)
+{
+    return keys.empty() ? label : label + " (" + keys + ")";
+}
+
+} // namespace
+
+std::string answer_hint(Buttons buttons, const Answers &language)
+{
+    const std::string yes_letters = listed_letters(language.yes_letters);
+    if (buttons == Buttons::Ok)
+        return with_keys("OK", yes_letters.empty() ? "Enter" : "Enter, " + yes_letters);
+    return with_keys(language.yes, yes_letters) + " / " + with_keys(language.no, listed_letters(language.no_letters));
 }
 
 } // namespace ausweg

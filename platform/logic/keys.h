@@ -69,9 +69,17 @@ class EscapeSequence {
 
 // The ending asked for by one line typed at the plain prompt: an empty line presses
 // the default (first) button; a letter that presses Yes or No in `language`, its label
-// (in any case of its first letter), yes or ja press Yes; such a letter, the label, no
-// or nein press No; ok presses OK and a lone Escape is Escape. Nothing for anything else.
+// (in any case of its first letter), yes or ja press Yes, and on an OK box, which has
+// no Yes, they press OK; such a letter, the label, no or nein press No; ok presses OK
+// and a lone Escape is Escape. Nothing for anything else.
 std::optional<Ending> line_ending(Buttons buttons, std::string_view line, const Answers &language);
+
+// The line (UTF-8) that says what the plain prompt takes, shown before it is asked
+// again after a line that did not end the box: each button's label with the letters
+// of `language` that press it, "Ja (j, y) / Nein (n)"; for an OK box, Enter and the
+// letters of Yes, "OK (Enter, j, y)". A letter that comes in both cases is given in
+// the lower one.
+std::string answer_hint(Buttons buttons, const Answers &language);
 
 } // namespace ausweg
 

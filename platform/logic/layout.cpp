@@ -166,7 +166,9 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols, TerminalTraits
     }
     const int mark_width = box.mark.empty() ? 0 : text_width(box.mark, terminal) + gap;
     const int least_width = buttons_width + 2 * (frame + least_padding);
-    const int least_height = 2 * frame + 1 + blank_row + 1;
+    // The frame's edges and the button row: with one text line, the least height.
+    const int frame_rows = 2 * frame + 1;
+    const int least_height = frame_rows + 1;
     layout.fits = rows >= least_height && cols >= least_width;
 
     // Across: the shadow goes first, then padding; the text takes what is left, as
@@ -189,14 +191,16 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols, TerminalTraits
     const int text_room = std::clamp(inner_room - mark_width, 1, max_text_width);
     std::vector<std::wstring> lines = wrap(box.text, text_room, terminal);
 
-    // Down: padding goes first, then the shadow, then the text lines that do not fit.
-    const int fixed_rows = 2 * frame + blank_row + 1;
-    if (chosen.shadow && static_cast<int>(lines.size()) > rows - shadow - fixed_rows)
+    // Down: the blank row above the text goes first, then the shadow, then the blank row
+    // between the text and the buttons, then the text lines that do not fit.
+    const int wrapped = static_cast<int>(lines.size());
+    if (chosen.shadow && wrapped + blank_row > rows - shadow - frame_rows)
         chosen.shadow = false;
     const int room_rows = rows - (chosen.shadow ? shadow : 0);
-    const int line_room = std::max(1, room_rows - fixed_rows);
-    const int pad = static_cast<int>(lines.size()) + pad_row <= line_room ? pad_row : 0;
-    if (static_cast<int>(lines.size()) > line_room) {
+    const int blank = wrapped + blank_row <= room_rows - frame_rows ? blank_row : 0;
+    const int line_room = std::max(1, room_rows - frame_rows - blank);
+    const int pad = wrapped + pad_row <= line_room ? pad_row : 0;
+    if (wrapped > line_room) {
         lines.resize(static_cast<size_t>(line_room));
         lines.back() = mark_cut(lines.back(), text_room, terminal);
     }
@@ -208,7 +212,7 @@ BoxLayout lay_out_box(const BoxContents &box, int rows, int cols, TerminalTraits
         std::clamp(std::max({mark_width + text_columns, buttons_width, caption_width}), buttons_width, inner_room);
     layout.width = inner + 2 * (frame + chosen.padding);
 
-    layout.height = fixed_rows + pad + static_cast<int>(lines.size());
+    layout.height = frame_rows + blank + pad + static_cast<int>(lines.size());
     layout.shadow = chosen.shadow && layout.height <= room_rows;
 
     // Centred on the frame; the shadow falls in the margin.

@@ -67,13 +67,14 @@ struct BoxLayout {
 };
 
 // Lays a box out centred on a screen of `rows` × `cols` of `terminal`. The box's minimum is room for
-// the frame, one text line, the blank row and the button row: 5 rows, and the
-// buttons' width plus 4 columns. On a screen at or above it, everything lies on the
-// screen: when room is short, across the screen the shadow goes first, then padding;
-// down it the blank row above the text goes first, then the shadow, then the text
-// lines that do not fit; the text is wrapped at spaces, only a word longer than a line
-// is split, and the caption is shortened. Below the minimum the box keeps its minimum
-// size from the top-left corner on, to be clipped by the screen.
+// the frame, one text line and the button row: 4 rows, and the buttons' width plus 4
+// columns. On a screen at or above it, everything lies on the screen: when room is
+// short, across the screen the shadow goes first, then padding; down it the blank row
+// above the text goes first, then the shadow, then the blank row between the text and
+// the buttons, then the text lines that do not fit; the text is wrapped at spaces, only
+// a word longer than a line is split, and the caption is shortened. Below the minimum
+// the box keeps its minimum size from the top-left corner on, to be clipped by the
+// screen.
 BoxLayout lay_out_box(const BoxContents &box, int rows, int cols, TerminalTraits terminal);
 
 // Breaks a text into lines of at most `width` columns of `terminal` (at least 1): at every line feed,

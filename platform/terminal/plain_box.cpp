@@ -8,6 +8,7 @@
 #include "tty.h"
 
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -33,16 +34,72 @@ bool write_all(int fd, const std::string &text)
     return true;
 }
 
+/*** Stopped and continued ***/
+
+// Set by SIGCONT: the program was stopped (Ctrl-Z) and has been continued, and the
+// shell has written its own lines over the box meanwhile.
+volatile std::sig_atomic_t continued = 0;
+
+void on_continue(int)
+{
+    continued = 1;
+}
+
+// While a box waits for its answer, SIGCONT is caught, and not restarted, so that the
+// read waiting for a line returns to show the box again. The disposition before is
+// restored when the box ends.
+class ContinueWatch {
+  public:
+    ContinueWatch()
+    {
+        continued = 0;
+        struct sigaction action {};
+        action.sa_handler = on_continue;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        watching_ = sigaction(SIGCONT, &action, &previous_) == 0;
+    }
+    ~ContinueWatch()
+    {
+        if (watching_)
+            (void)sigaction(SIGCONT, &previous_, nullptr);
+    }
+    ContinueWatch(const ContinueWatch &) = delete;
+    ContinueWatch &operator=(const ContinueWatch &) = delete;
+
+  private:
+    struct sigaction previous_ {};
+    bool watching_ = false;
+};
+
+// True once after the program has been continued, when it is in the terminal's
+// foreground again: put in the background (bg), it shows nothing until it is brought
+// back (fg) and continued once more.
+bool continued_in_foreground(int fd)
+{
+    if (continued == 0)
+        return false;
+    if (tcgetpgrp(fd) != getpgrp())
+        return false;
+    continued = 0;
+    return true;
+}
+
+/*** Lines ***/
+
 // How reading a line ended.
-enum class Read { Line, EndOfInput, Lost };
+enum class Read { Line, EndOfInput, Lost, Continued };
 
 // Reads one line from the terminal into `line`. End of input is Ctrl-D on a terminal
 // that is still there; a read error (EIO) or a terminal that has hung up is a lost
-// terminal.
+// terminal. Continued: the program was continued in the foreground before the line
+// began.
 Read read_line(int fd, std::string &line)
 {
     line.clear();
     for (;;) {
+        if (line.empty() && continued_in_foreground(fd))
+            return Read::Continued;
         char ch = 0;
         const ssize_t n = read(fd, &ch, 1);
         if (n < 0 && errno == EINTR)
@@ -85,18 +142,26 @@ std::string render_prompt(Buttons buttons)
 // IDNO; nothing when the terminal is lost.
 std::optional<int> ask(int fd, const Box &box)
 {
-    const std::string body = (alerts(box.icon) ? "\a" : "") + render_body(box);
+    const ContinueWatch watch;
+    const std::string body = render_body(box);
     const std::string prompt = render_prompt(box.buttons);
-    if (!write_all(fd, body))
+    // What the box takes, said before it asks again.
+    const std::string hint = to_locale(answer_hint(box.buttons, answers())) + "\n";
+    if (!write_all(fd, (alerts(box.icon) ? "\a" : "") + body))
         return std::nullopt;
+    std::string again = prompt;
     std::string line;
     for (;;) {
-        if (!write_all(fd, prompt))
+        if (!write_all(fd, again))
             return std::nullopt;
         std::optional<Ending> ending;
         switch (read_line(fd, line)) {
         case Read::Lost:
             return std::nullopt;
+        case Read::Continued:
+            // Back from Ctrl-Z and fg: the whole box again, without its bell.
+            again = body + prompt;
+            continue;
         case Read::EndOfInput:
             // Ctrl-D dismisses the box as Escape does: an OK box is acknowledged, a
             // question is asked again. Either way on a line of its own.
@@ -105,7 +170,6 @@ std::optional<int> ask(int fd, const Box &box)
             ending = Ending::Escape;
             break;
         case Read::Line:
-            // A line that is no answer to this box asks again.
             ending = line_ending(box.buttons, line, answers());
             break;
         }
@@ -113,6 +177,8 @@ std::optional<int> ask(int fd, const Box &box)
             if (const std::optional<int> result = result_for(box.buttons, *ending))
                 return *result;
         }
+        // Not taken: what the box takes, then the prompt again.
+        again = hint + prompt;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -163,7 +164,9 @@ TEST(LineEnding, ReadsAnswersTypedAtThePlainPrompt)
         {Buttons::YesNo, "maybe", std::nullopt}, {Buttons::YesNo, "yn", std::nullopt},
         {Buttons::Ok, "", Ending::Ok},           {Buttons::Ok, "ok", Ending::Ok},
         {Buttons::Ok, "OK", Ending::Ok},         {Buttons::Ok, "\x1b", Ending::Escape},
-        {Buttons::Ok, "y", Ending::Yes},         {Buttons::Ok, "what", std::nullopt},
+        {Buttons::Ok, "y", Ending::Ok},          {Buttons::Ok, "what", std::nullopt},
+        {Buttons::Ok, " Yes", Ending::Ok},       {Buttons::Ok, "ja", Ending::Ok},
+        {Buttons::Ok, "n", Ending::No},          {Buttons::Ok, "nein", Ending::No},
     };
     const Answers c_locale = answers_for_locale("C");
     for (const auto &row : rows)
@@ -200,6 +203,32 @@ TEST(Letters, AnswerAsTheLanguageSays)
     };
     for (const auto &row : lines)
         EXPECT_EQ(line_ending(Buttons::YesNo, row.line, row.language), row.ending) << row.line;
+}
+
+// The line said after an answer the plain prompt does not take: each button's label
+// and the letters that press it, as the prompt takes them.
+TEST(AnswerHint, NamesTheButtonsAndTheirLetters)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const Answers german{"Ja", "Nein", "ja", "nein", U"jJyY", U"nN"};
+    const Answers russian{"Да", "Нет", "да", "нет", U"yYдД", U"nNнН"};
+    const Answers azerbaijani{"Hə", "Yox", "hə", "yox", U"bBhH", U"YyNn"};
+    const Answers wordless{"はい", "いいえ", "はい", "いいえ", U"", U""};
+    const struct {
+        const Answers &language;
+        Buttons buttons;
+        const char *hint;
+    } rows[] = {
+        {german, Buttons::YesNo, "Ja (j, y) / Nein (n)"},
+        {german, Buttons::Ok, "OK (Enter, j, y)"},
+        {russian, Buttons::YesNo, "Да (y, д) / Нет (n, н)"},
+        {azerbaijani, Buttons::YesNo, "Hə (b, h) / Yox (y, n)"}, // upper case first, lower case shown
+        {wordless, Buttons::YesNo, "はい / いいえ"},
+        {wordless, Buttons::Ok, "OK (Enter)"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(answer_hint(row.buttons, row.language), row.hint) << row.hint;
+    (void)std::setlocale(LC_CTYPE, "C");
 }
 
 } // namespace

@@ -69,13 +69,22 @@ void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int
     EXPECT_LT(bottom + shadow, rows) << "frame or shadow below the screen";
     EXPECT_LT(right + shadow, cols) << "frame or shadow right of the screen";
 
-    // The caption in the top edge, the text inside, then a blank row and the buttons.
+    // The caption in the top edge, the text inside, then a blank row and the buttons;
+    // the blank row only where the screen has no room for it, and never in place of a
+    // line of the text.
     EXPECT_LE(layout.caption_at.col + text_width(layout.caption, terminal), right - 1) << "caption over the corner";
     const int button_row = layout.buttons.at(0).row;
     EXPECT_EQ(button_row, bottom - 1);
     ASSERT_FALSE(layout.lines.empty());
     EXPECT_GT(layout.text_at.row, layout.top);
-    EXPECT_LT(layout.text_at.row + static_cast<int>(layout.lines.size()), button_row) << "no blank row";
+    const int text_end = layout.text_at.row + static_cast<int>(layout.lines.size());
+    EXPECT_LE(text_end, button_row) << "text over the buttons";
+    const bool blank_row = text_end < button_row;
+    if (!blank_row) {
+        EXPECT_EQ(layout.height, rows) << "the blank row gone with rows to spare";
+        EXPECT_EQ(layout.text_at.row, layout.top + box_size::frame)
+            << "the blank row gone before the one above the text";
+    }
     for (const std::wstring &line : layout.lines)
         EXPECT_LE(layout.text_at.col + text_width(line, terminal), right - 1) << "a text line over the frame";
     for (size_t i = 0; i < layout.faces.size(); ++i) {
@@ -94,6 +103,7 @@ void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int
     const std::vector<std::wstring> all = words(box.text);
     const bool cut = !layout.lines.back().empty() && layout.lines.back().back() == L'\u2026';
     if (cut) {
+        EXPECT_FALSE(blank_row) << "a line of the text gone before the blank row";
         shown.back().pop_back();
         if (shown.back().empty())
             shown.pop_back();
@@ -126,7 +136,8 @@ void expect_whole(const BoxContents &box, const BoxLayout &layout, int rows, int
 TEST(LayOutBox, EveryBoxOnEveryScreenItFits)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
-    const std::pair<int, int> screens[] = {{6, 20}, {10, 40}, {8, 60}, {5, 19}, {24, 80}, {100, 300}, {7, 25}};
+    const std::pair<int, int> screens[] = {{6, 20}, {10, 40}, {8, 60}, {5, 19}, {24, 80}, {100, 300},
+                                           {7, 25}, {5, 15},  {4, 20}, {4, 80}, {3, 80}};
     for (const TerminalTraits terminal : {narrow, wide}) {
         for (const bool german : {false, true}) {
             for (const auto &[rows, cols] : screens) {
@@ -137,7 +148,7 @@ TEST(LayOutBox, EveryBoxOnEveryScreenItFits)
                                              "x" + std::to_string(rows) + (german ? " (German)" : "") +
                                              (terminal.ambiguous_wide ? " (ambiguous wide)" : "");
                     const int least = box.labels.size() == 2 ? (german ? 20 : 19) : 10;
-                    EXPECT_EQ(layout.fits, rows >= 5 && cols >= least) << what;
+                    EXPECT_EQ(layout.fits, rows >= 4 && cols >= least) << what;
                     if (layout.fits)
                         expect_whole(box, layout, rows, cols, terminal, what);
                 }
@@ -226,22 +237,32 @@ TEST(LayOutBox, GivesWayInTheRightOrder)
         bool shadow;
         int padding;    // columns between the frame and the mark
         bool pad_row;   // a blank row above the text
+        bool blank_row; // a blank row between the text and the buttons
         bool cut;       // the text ends with "…"
         bool shortened; // the caption ends with "…"
     } rows[] = {
-        {"RoomyScreenShowsAll", 1, 24, 80, true, 2, true, false, false},
-        {"HugeScreenCentres", 6, 100, 300, true, 2, true, false, false},
-        {"NarrowScreenLosesShadowAndPadding", 2, 6, 20, false, 1, false, true, false},
-        {"LowScreenLosesThePadRowFirst", 1, 7, 80, true, 2, false, false, false},
-        {"LowerScreenLosesTheShadowNext", 6, 7, 80, false, 2, false, false, false},
-        {"LowestScreenCutsTheText", 6, 6, 80, false, 2, false, true, false},
-        {"LongCaptionShortened", 6, 24, 40, true, 2, true, false, true},
+        {"RoomyScreenShowsAll", 1, 24, 80, true, 2, true, true, false, false},
+        {"HugeScreenCentres", 6, 100, 300, true, 2, true, true, false, false},
+        {"NarrowScreenLosesShadowAndPadding", 2, 6, 20, false, 1, false, false, true, false},
+        {"JustHighEnoughForAll", 1, 8, 80, true, 2, true, true, false, false},
+        {"LowScreenLosesThePadRowFirst", 1, 7, 80, true, 2, false, true, false, false},
+        {"LowerScreenLosesTheShadowNext", 6, 7, 80, false, 2, false, true, false, false},
+        {"JustHighEnoughForTheBlankRow", 1, 6, 80, false, 2, false, true, false, false},
+        {"LowerStillLosesTheBlankRowBeforeAnyText", 6, 6, 80, false, 2, false, false, false, false},
+        {"JustHighEnoughForTheWholeText", 1, 5, 80, false, 2, false, false, false, false},
+        {"LowestScreenCutsTheText", 6, 5, 80, false, 2, false, false, true, false},
+        {"LeastHeightKeepsOneLine", 1, 4, 80, false, 2, false, false, true, false},
+        {"SmallScreenCutsTheTextWithoutTheBlankRow", 1, 6, 20, false, 1, false, false, true, false},
+        {"SmallerScreenCutsTheTextWithoutTheBlankRow", 11, 5, 15, false, 1, false, false, true, false},
+        {"LongCaptionShortened", 6, 24, 40, true, 2, true, true, false, true},
     };
     for (const auto &row : rows) {
         const BoxLayout layout = lay_out_box(contents(row.dialog), row.rows, row.cols, narrow);
         EXPECT_EQ(layout.shadow, row.shadow) << row.name;
         EXPECT_EQ(layout.mark_at.col - layout.left - box_size::frame, row.padding) << row.name;
         EXPECT_EQ(layout.text_at.row - layout.top - box_size::frame, row.pad_row ? 1 : 0) << row.name;
+        const int text_end = layout.text_at.row + static_cast<int>(layout.lines.size());
+        EXPECT_EQ(layout.buttons.at(0).row - text_end, row.blank_row ? 1 : 0) << row.name;
         EXPECT_EQ(layout.lines.back().back() == L'\u2026', row.cut) << row.name;
         EXPECT_EQ(layout.caption.find(L'\u2026') != std::wstring::npos, row.shortened) << row.name;
         EXPECT_LE(std::abs(layout.left - (row.cols - layout.left - layout.width)), 1) << row.name << ": not centred";
@@ -254,11 +275,11 @@ TEST(LayOutBox, BelowTheMinimumKeepsTheMinimumFromTheCorner)
 {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
     for (const TerminalTraits terminal : {narrow, wide}) {
-        for (const auto &[rows, cols] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{4, 80}}) {
+        for (const auto &[rows, cols] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{3, 80}}) {
             const BoxLayout layout = lay_out_box(contents(2), rows, cols, terminal);
             EXPECT_FALSE(layout.fits);
-            EXPECT_EQ(layout.top, rows < 5 ? 0 : layout.top);
-            EXPECT_EQ(layout.height, 5) << rows;
+            EXPECT_EQ(layout.top, rows < 4 ? 0 : layout.top);
+            EXPECT_EQ(layout.height, 4) << rows;
             EXPECT_GE(layout.width, 19) << cols;
             EXPECT_FALSE(layout.shadow);
             EXPECT_EQ(layout.faces.size(), 2U);
