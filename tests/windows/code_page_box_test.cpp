@@ -1,6 +1,6 @@
-// The Windows program's message box (windows/message_box.cpp) under Wine: the program's
-// code page 1252 texts through MessageBoxA on that code page and as UTF-16 through
-// MessageBoxW on every other, exactly, however long.
+// The Windows program's own message box under Wine: the program's code page 1252 texts
+// through MessageBoxA on that code page and as UTF-16 through MessageBoxW on every
+// other, exactly, however long.
 
 #include "windows_fixture.h"
 
