@@ -1,5 +1,5 @@
-// The conversation on the desktop: how a GTK dialog's end maps to a result, and the
-// built program played box by box on a virtual X display with xdotool, as a person would.
+// The whole program on the desktop: played box by box on a virtual X display with
+// xdotool, as a person would.
 
 #include "desktop.h"
 #include "desktop_fixture.h"
@@ -21,34 +21,6 @@ using namespace std::chrono_literals;
 using ausweg::Buttons;
 using ausweg::Ending;
 using namespace desktop_fixtures;
-
-/*** How a dialog ends ***/
-
-TEST(DesktopEnding, MapsEveryWayADialogEndsToItsResult)
-{
-    const struct {
-        int response;
-        std::optional<int> ok_box;    // result of an OK box; nothing while it stays open
-        std::optional<int> yesno_box; // result of a Yes/No box
-    } rows[] = {
-        {GTK_RESPONSE_OK, IDOK, std::nullopt},
-        {GTK_RESPONSE_YES, std::nullopt, IDYES},
-        {GTK_RESPONSE_NO, std::nullopt, IDNO},
-        // Escape and the window manager's close both arrive as a delete event.
-        {GTK_RESPONSE_DELETE_EVENT, IDOK, std::nullopt},
-        {GTK_RESPONSE_CLOSE, IDOK, std::nullopt},
-        {GTK_RESPONSE_NONE, 0, 0},
-        {GTK_RESPONSE_CANCEL, 0, 0},
-        {42, 0, 0},
-    };
-    for (const auto &row : rows) {
-        const Ending ending = ausweg::ending_of_response(row.response);
-        EXPECT_EQ(ausweg::result_for(Buttons::Ok, ending), row.ok_box) << "response " << row.response;
-        EXPECT_EQ(ausweg::result_for(Buttons::YesNo, ending), row.yesno_box) << "response " << row.response;
-    }
-}
-
-/*** The program on a virtual display ***/
 
 TEST_F(Desktop, ShortestRunOfTwentyBoxes)
 {

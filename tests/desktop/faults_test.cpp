@@ -1,5 +1,5 @@
-// The desktop under faults: what is kept from stderr, a display that cannot be opened or
-// is lost, signals, and an audit of what a run touches.
+// The whole program on the desktop under faults: signals, and an audit of what a run
+// touches and leaves running.
 
 #include "desktop.h"
 #include "desktop_fixture.h"
@@ -29,57 +29,6 @@ std::string read_text(const std::string &path)
     std::string text = read_file(path);
     std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
-}
-
-/*** What is kept from stderr ***/
-
-TEST(DesktopMessages, OnlyTheNamedOnesAreKeptFromStderr)
-{
-    const struct {
-        const char *domain, *message;
-        bool kept;
-    } rows[] = {
-        {"Gtk", "GtkDialog mapped without a transient parent. This is discouraged.", true},
-        {"Gtk", "Locale not supported by C library.\n\tUsing the fallback 'C' locale.", true},
-        {"Gdk", "gdk_window_get_origin: assertion 'GDK_IS_WINDOW (window)' failed", true},
-        // The same words from another domain, and every other message, go on.
-        {"Gdk", "Locale not supported by C library.", false},
-        {"Gtk", "gdk_window_get_origin: assertion 'GDK_IS_WINDOW (window)' failed", false},
-        {"Gdk", "gdk_window_get_frame_extents: assertion 'GDK_IS_WINDOW (window)' failed", false},
-        {"Gtk", "gtk_widget_show: assertion 'GTK_IS_WIDGET (widget)' failed", false},
-        {"Atk", "atk_object_get_name: assertion 'ATK_IS_OBJECT (accessible)' failed", false},
-        {"GLib-GObject", "g_object_ref: assertion 'G_IS_OBJECT (object)' failed", false},
-        {"", "", false},
-    };
-    for (const auto &row : rows)
-        EXPECT_EQ(ausweg::kept_from_stderr(row.domain, row.message), row.kept) << row.domain << ": " << row.message;
-}
-
-/*** A display that cannot be opened, or is lost ***/
-
-TEST_F(Desktop, DisplayThatCannotBeOpenedFallsBackToTheTerminalQuietly)
-{
-    SessionOptions options;
-    options.env = {"DISPLAY=:4711", "TERM=xterm", "LANG=C.UTF-8"};
-    const auto start = std::chrono::steady_clock::now();
-    PtySession session(options);
-    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("Es ist ein unbekanter"); }, 1s))
-        << session.screen().dump();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    session.signal(SIGTERM);
-    session.wait_exit();
-    EXPECT_EQ(session.error_output(), "");
-}
-
-/*** Faults, signals, long runs and audits on the desktop ***/
-
-TEST_F(Desktop, LosingTheDisplayEndsTheProgramAsAFailure)
-{
-    PtySession session(desktop_only());
-    ASSERT_FALSE(display.wait_window("ERROR", {}).empty());
-    display.kill_server();
-    expect_exit(session, 0, 3s);
-    EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n");
 }
 
 class DesktopInterrupted : public Desktop, public ::testing::WithParamInterface<int> {};

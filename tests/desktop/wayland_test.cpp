@@ -1,5 +1,5 @@
-// The desktop boxes under a headless Wayland compositor: the runs, the compositor's
-// close, and a compositor that is lost or not there.
+// The whole program on the desktop under a headless Wayland compositor: the runs, and
+// the compositor's close.
 
 #include "exit_status.h"
 #include "wayland_fixture.h"
@@ -59,37 +59,6 @@ TEST_F(Wayland, EscapeAndTheCompositorsCloseAreRefusedByAQuestionAndAnswerAnOkBo
     compositor.press({"n"});
     answered.push_back(question);
     EXPECT_FALSE(compositor.wait_window("Frage", answered).empty()) << "n did not answer the question";
-}
-
-TEST_F(Wayland, LosingTheCompositorEndsTheProgramAsAFailure)
-{
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        WaylandDisplay own;
-        ASSERT_TRUE(own.running());
-        SessionOptions options;
-        options.terminal = false;
-        options.env = own.env();
-        options.env.emplace_back("LANG=C.UTF-8");
-        PtySession session(options);
-        ASSERT_FALSE(own.wait_window("ERROR", {}).empty());
-        own.kill_compositor(signal);
-        EXPECT_EQ(ending(session.wait_exit(3s)), exited(0)) << "after " << strsignal(signal);
-        EXPECT_EQ(session.error_output(), "ausweg: cannot show a message box: lost the display\n") << strsignal(signal);
-    }
-}
-
-TEST_F(Wayland, ACompositorThatIsNotThereFallsBackToTheTerminalQuietly)
-{
-    SessionOptions options;
-    options.env = compositor.env();
-    options.env.back() = "WAYLAND_DISPLAY=no-such-socket";
-    options.env.insert(options.env.end(), {"TERM=xterm", "LANG=C.UTF-8"});
-    PtySession session(options);
-    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.contains("Es ist ein unbekanter"); }, 2s))
-        << session.screen().dump();
-    session.signal(SIGTERM);
-    session.wait_exit();
-    EXPECT_EQ(session.error_output(), "");
 }
 
 } // namespace

@@ -145,6 +145,36 @@ inline std::string shortest_run_keys()
     return keys;
 }
 
+// True when the cursor stands on the button labelled `face` on the screen.
+inline bool cursor_on(const Screen &screen, const std::string &face)
+{
+    const auto [row, col] = screen.find(face);
+    const auto [cursor_row, cursor_col] = screen.cursor();
+    return row >= 0 && cursor_row == row && cursor_col >= col && cursor_col < col + static_cast<int>(face.size());
+}
+
+// The program in a session of `options`, box 1 answered and box 2 up.
+struct AtBoxTwo {
+    explicit AtBoxTwo(const SessionOptions &options = {}) : session(options)
+    {
+        boxes.answer(1, enter);
+        boxes.expect(2);
+    }
+
+    // Answers box 2 No, box 3 Yes and the closing run, and expects the program to end
+    // as it should, with the terminal as it was.
+    void finish()
+    {
+        session.type("n");
+        play(boxes, join({{3, "y"}}, closing_steps({"y"})));
+        expect_exit(session, 1);
+        expect_terminal_restored(session);
+    }
+
+    PtySession session;
+    Boxes boxes{session};
+};
+
 } // namespace terminal_driver
 
 #endif

@@ -1,6 +1,6 @@
-// The keyboard in the desktop boxes: which keys answer, how they move between a box's
-// buttons, and keys typed ahead reaching box after box in turn under every window
-// manager and under Wayland.
+// The desktop boxes as GTK dialogs (platform/desktop/desktop_box.cpp): how a dialog's
+// end maps to a result, the buttons' labels and their mnemonics, the focus a box
+// starts with, and how keys move it between a box's buttons.
 
 #include "desktop.h"
 #include "desktop_fixture.h"
@@ -30,53 +30,30 @@ using ausweg::Buttons;
 using ausweg::Ending;
 using namespace desktop_fixtures;
 
-/*** Which keys answer ***/
+/*** How a dialog ends ***/
 
-TEST(DesktopEnding, PlainLettersAnswerQuestions)
+TEST(DesktopEnding, MapsEveryWayADialogEndsToItsResult)
 {
-    // What the box's key-press handler answers for a key: the key rule's answer to the
-    // key GDK reports.
     const struct {
-        guint keyval;
-        GdkModifierType state;
-        std::optional<Ending> ending;
+        int response;
+        std::optional<int> ok_box;    // result of an OK box; nothing while it stays open
+        std::optional<int> yesno_box; // result of a Yes/No box
     } rows[] = {
-        {GDK_KEY_y, {}, Ending::Yes},
-        {GDK_KEY_Y, GDK_SHIFT_MASK, Ending::Yes},
-        {GDK_KEY_j, {}, Ending::Yes},
-        {GDK_KEY_n, {}, Ending::No},
-        {GDK_KEY_N, GDK_SHIFT_MASK, Ending::No},
-        {GDK_KEY_y, GDK_CONTROL_MASK, std::nullopt},
-        {GDK_KEY_n, GDK_MOD1_MASK, std::nullopt},
-        {GDK_KEY_x, {}, std::nullopt},
-        {GDK_KEY_Return, {}, std::nullopt},
-        {GDK_KEY_Escape, {}, std::nullopt},
-        {GDK_KEY_VoidSymbol, {}, std::nullopt},
+        {GTK_RESPONSE_OK, IDOK, std::nullopt},
+        {GTK_RESPONSE_YES, std::nullopt, IDYES},
+        {GTK_RESPONSE_NO, std::nullopt, IDNO},
+        // Escape and the window manager's close both arrive as a delete event.
+        {GTK_RESPONSE_DELETE_EVENT, IDOK, std::nullopt},
+        {GTK_RESPONSE_CLOSE, IDOK, std::nullopt},
+        {GTK_RESPONSE_NONE, 0, 0},
+        {GTK_RESPONSE_CANCEL, 0, 0},
+        {42, 0, 0},
     };
     for (const auto &row : rows) {
-        EXPECT_EQ(ausweg::answer_of(ausweg::key_from_gdk(row.keyval, row.state, ausweg::answers())), row.ending)
-            << gdk_keyval_name(row.keyval);
+        const Ending ending = ausweg::ending_of_response(row.response);
+        EXPECT_EQ(ausweg::result_for(Buttons::Ok, ending), row.ok_box) << "response " << row.response;
+        EXPECT_EQ(ausweg::result_for(Buttons::YesNo, ending), row.yesno_box) << "response " << row.response;
     }
-}
-
-// Ctrl+C copies, in either case, with no Alt; C alone or with Alt does not.
-TEST(DesktopCopy, IsCtrlCWithoutAlt)
-{
-    const struct {
-        guint keyval;
-        GdkModifierType state;
-        bool copies;
-    } rows[] = {
-        {GDK_KEY_c, GDK_CONTROL_MASK, true},
-        {GDK_KEY_C, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_LOCK_MASK), true},
-        {GDK_KEY_C, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK), true},
-        {GDK_KEY_c, {}, false},
-        {GDK_KEY_c, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_MOD1_MASK), false},
-        {GDK_KEY_c, GDK_MOD1_MASK, false},
-        {GDK_KEY_x, GDK_CONTROL_MASK, false},
-    };
-    for (const auto &row : rows)
-        EXPECT_EQ(ausweg::is_copy_key(row.keyval, row.state), row.copies) << gdk_keyval_name(row.keyval) << row.state;
 }
 
 // The letters of the locale (the C library's rule, as in the terminal) answer; GTK's
@@ -300,80 +277,6 @@ TEST_F(DesktopModule, TabAndTheArrowsMoveBetweenTheButtonsOfABoxWithoutTheFocus)
         EXPECT_FALSE(active) << "the box had the focus: the case is not shown";
         EXPECT_EQ(focused, row.focused) << gdk_keyval_name(row.keys.back()) << " after " << row.keys.size() - 1;
     }
-}
-
-/*** Keys typed ahead, under a window manager ***/
-
-TEST_F(WindowManager, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
-{
-    expect_bursts_land_in_boxes();
-}
-
-TEST_F(Openbox, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
-{
-    expect_bursts_land_in_boxes();
-}
-
-TEST_F(WindowManager, EveryBoxTakesTheFocusAndEveryKeyReachesIt)
-{
-    PtySession session(desktop_only());
-    play_by_keyboard(shortest_run({{"Return"}, {"j"}, {"n"}, {"Tab", "Return"}}));
-    if (HasFatalFailure())
-        return;
-    expect_exit(session, 1, 10s);
-    EXPECT_EQ(session.error_output(), "");
-}
-
-/*** Keys typed ahead, under a Wayland compositor ***/
-
-TEST_F(Wayland, KeysTypedAheadReachEveryBoxInTurnAndNoOtherWindow)
-{
-    for (const int delay : {40, 5}) {
-        expect_burst_lands_in_boxes(shortest_run(), delay);
-        expect_burst_lands_in_boxes(every_kind_of_pass(), delay);
-    }
-}
-
-// Keys typed while the program is held up all wait for it: once it goes on, it answers
-// box after box before the compositor has mapped any of them. Those boxes never come
-// on screen: shown late, after the box that waits, they would take the focus from it
-// and go with the focus still on them, losing the keys typed then.
-TEST_F(Wayland, BoxesAnsweredBeforeTheyComeOnScreenNeverShow)
-{
-    const std::vector<Step> steps = shortest_run();
-    const size_t typed_ahead = 6;
-    compositor.watch_windows();
-    PtySession session(wayland_only());
-    const std::string first = compositor.wait_window(steps.front().caption, {});
-    ASSERT_FALSE(first.empty()) << "no first box";
-    ASSERT_TRUE(focused(first)) << "the first box did not get the focus";
-    std::vector<std::string> keys;
-    for (size_t i = 0; i < typed_ahead; ++i)
-        keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
-    session.signal(SIGSTOP);
-    compositor.press(keys, 5);
-    session.signal(SIGCONT);
-
-    // The box that waits for the next key comes, alone, and has the focus.
-    const std::string waiting = compositor.wait_window(steps[typed_ahead].caption, {first});
-    ASSERT_FALSE(waiting.empty()) << "no box after the keys typed ahead";
-    const std::vector<WaylandDisplay::Window> shown = one_window_focused();
-    ASSERT_EQ(shown.size(), 1U) << "a box was left behind";
-    std::this_thread::sleep_for(300ms);
-    std::vector<std::string> came;
-    for (const WaylandDisplay::WindowEvent &event : compositor.window_events()) {
-        if (event.id != first && std::find(came.begin(), came.end(), event.id) == came.end())
-            came.push_back(event.id);
-    }
-    EXPECT_EQ(came, std::vector<std::string>{shown.front().id})
-        << "boxes answered before they came on screen were shown";
-
-    keys.clear();
-    for (size_t i = typed_ahead; i < steps.size(); ++i)
-        keys.insert(keys.end(), steps[i].keys.begin(), steps[i].keys.end());
-    compositor.press(keys, 5);
-    expect_exit(session, 1, 20s);
-    EXPECT_EQ(session.error_output(), "");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// How the boxes are drawn cell by cell: only the focused button in reverse video, the
-// shadow in it only where colours are used, the caption and the focus bold, and the
-// mark alone in colours, its kind's, where colours are used.
+// How the boxes are drawn on the terminal (platform/terminal/terminal_draw.cpp), cell by
+// cell: only the focused button in reverse video, the shadow in it only where colours
+// are used, the caption and the focus bold, and the mark alone in colours, its kind's,
+// where colours are used; the texts in the locale's characters; the cursor on the
+// focus; and every box whole, centred, on terminals of every size.
 
 #include "dialogs.h"
 #include "pty_session.h"
@@ -13,6 +15,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace terminal_driver;
 
 struct Terminal {
@@ -171,5 +174,159 @@ TEST_P(Faces, OnlyTheFocusedButtonIsReversedAndOnlyTheMarkColoured)
 
 INSTANTIATE_TEST_SUITE_P(Terminal, Faces, ::testing::ValuesIn(terminals),
                          [](const ::testing::TestParamInfo<Terminal> &info) { return info.param.name; });
+
+/*** Texts, marks and the cursor ***/
+
+TEST(Terminal, UmlautsAreExactInUtf8AndTransliteratedElsewhere)
+{
+    const struct {
+        const char *lang;
+        const char *caption;
+    } rows[] = {{"LANG=C.UTF-8", "mit bösem Gelächter untermalte Aussage."},
+                {"LANG=C", "mit bosem Gelachter untermalte Aussage."}};
+    for (const auto &row : rows) {
+        SessionOptions options;
+        options.env = {"TERM=xterm", row.lang};
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.answer(1, enter);
+        boxes.answer(2, "n");
+        boxes.answer(3, "y");
+        ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(row.caption); }))
+            << row.lang << "\n"
+            << session.screen().dump();
+        EXPECT_EQ(session.output().find("\xC3\xA4") != std::string::npos, std::string(row.lang) == "LANG=C.UTF-8");
+    }
+}
+
+TEST(Terminal, IconMarksAreColouredUnlessNoColorIsSet)
+{
+    for (const bool no_colour : {false, true}) {
+        SessionOptions options;
+        if (no_colour)
+            options.env.emplace_back("NO_COLOR=1");
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.expect(1);
+        EXPECT_TRUE(session.screen().contains("(X)  Es ist ein unbekanter"));
+        // The error mark on a red cell, in white (SGR 37 and 41): it reads on any
+        // background, light or dark.
+        EXPECT_EQ(session.output().find("\x1b[37m\x1b[41m(X)") != std::string::npos, !no_colour)
+            << "NO_COLOR " << no_colour;
+    }
+}
+
+TEST(Terminal, CursorStandsOnTheFocusedButton)
+{
+    // vt100 cannot hide the cursor: it must show where the focus is.
+    SessionOptions options;
+    options.env = {"TERM=vt100", "LANG=C.UTF-8"};
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.answer(1, enter);
+    boxes.expect(2);
+    EXPECT_TRUE(session.wait_until([](const Screen &screen) { return cursor_on(screen, "[ Yes ]"); }, 1s))
+        << "cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second << "\n"
+        << session.screen().dump();
+    session.type(tab);
+    EXPECT_TRUE(session.wait_until([](const Screen &screen) { return cursor_on(screen, "[ No ]"); }, 1s))
+        << "cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second;
+}
+
+/*** Boxes on terminals of every size ***/
+
+TEST(Hostile, HugeTerminalCentresTheBoxes)
+{
+    SessionOptions options;
+    options.rows = 100;
+    options.cols = 300;
+    PtySession session(options);
+    Boxes boxes(session);
+    boxes.expect(1);
+    const int left = session.screen().find("┌").second;
+    const int right = session.screen().cols() - 1 - session.screen().find("┐").second;
+    EXPECT_LE(std::abs(left - right), 1) << "left margin " << left << ", right margin " << right;
+    EXPECT_GT(session.screen().find("┌").first, 40) << "not centred from top to bottom";
+    session.type(enter);
+    play(boxes, join({{2, "n"}, {3, "y"}}, closing_steps({"y"})));
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+struct Size {
+    int rows, cols;
+};
+
+void PrintTo(const Size &size, std::ostream *os)
+{
+    *os << size.cols << "x" << size.rows;
+}
+
+// "20x6": columns by rows, as terminal sizes are said.
+std::string size_name(const ::testing::TestParamInfo<Size> &info)
+{
+    return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
+}
+
+class Sizes : public ::testing::TestWithParam<Size> {};
+
+TEST_P(Sizes, EveryBoxShowsItsWholeFrameAndItsButtonsWithTheFocus)
+{
+    SessionOptions options;
+    options.rows = GetParam().rows;
+    options.cols = GetParam().cols;
+    PtySession session(options);
+    int clears = 0;
+    for (const Step &step : shortest_run()) {
+        const bool question = dialogs::number(step.dialog).yes_no;
+        const std::string focused = question ? "[ Yes ]" : "[ OK ]";
+        const bool whole = session.wait_until([&](const Screen &screen) {
+            if (screen.clears <= clears || !screen.keypad)
+                return false;
+            for (const char *corner : {"┌", "┐", "└", "┘"}) {
+                if (!screen.contains(corner))
+                    return false;
+            }
+            const auto top = screen.find("┌");
+            const auto bottom = screen.find("└");
+            const auto right = screen.find("┐");
+            const auto buttons = screen.find(question ? "[ Yes ]  [ No ]" : "[ OK ]");
+            return top.second == bottom.second && screen.find("┘").second == right.second &&
+                   buttons.first > top.first && buttons.first < bottom.first && cursor_on(screen, focused);
+        });
+        ASSERT_TRUE(whole) << "dialog " << step.dialog << " not shown whole at " << options.cols << "x" << options.rows
+                           << ":\n"
+                           << session.screen().dump();
+        clears = session.screen().clears;
+        session.type(step.keys);
+    }
+    expect_exit(session, 1);
+    expect_terminal_restored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Sizes, ::testing::Values(Size{6, 20}, Size{10, 40}, Size{8, 60}, Size{100, 300}),
+                         size_name);
+
+class TinySizes : public ::testing::TestWithParam<Size> {};
+
+TEST_P(TinySizes, WriteNothingOutsideTheScreenAndStillTakeTheKeys)
+{
+    SessionOptions options;
+    options.rows = GetParam().rows;
+    options.cols = GetParam().cols;
+    options.env = {"TERM=tmux-256color", "LANG=C.UTF-8"};
+    PtySession session(options);
+    // The first box's bell: keys typed before the terminal is set up would be echoed.
+    ASSERT_TRUE(session.wait_until([](const Screen &screen) { return screen.bells > 0; }));
+    session.type(shortest_run_keys());
+    expect_exit(session, 1);
+    EXPECT_EQ(session.screen().scrolls, 0) << "something was written below the screen";
+    // A character beyond the screen's last column wraps: the emulator counts no other
+    // way, so look for the stray bytes themselves too.
+    EXPECT_EQ(session.output().find("\xF0\x90\x80\x80"), std::string::npos) << "stray bytes";
+    EXPECT_EQ(session.error_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TinySizes, ::testing::Values(Size{1, 1}, Size{1, 2}, Size{2, 2}), size_name);
 
 } // namespace
