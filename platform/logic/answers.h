@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ausweg {
 
@@ -41,6 +42,22 @@ const char *messages_locale(const char *lc_all, const char *lc_messages, const c
 // installed and gives words, otherwise German ("Ja"/"Nein", j and y) when the name
 // starts with "de" and English ("Yes"/"No", y and j) for any other, n for No in both.
 Answers answers_for_locale(const char *name);
+
+// A language that the C library has a locale of in a script other than its usual one.
+struct ScriptLocale {
+    const char *language; // ISO 639: "sr"
+    const char *script;   // ISO 15924: "Latn"
+    const char *locale;   // the locale of that script, without a character set: "sr_RS@latin"
+};
+
+// Every such language and script, in the order of their names. A language's usual
+// script (Serbian in Cyrillic) is none of them: its own locales have it.
+const std::vector<ScriptLocale> &script_locales();
+
+// The locale of `language` written in `script` (a language tag's subtags, in any case:
+// "sr" and "Latn" give "sr_RS@latin", "zh" and "Hant" "zh_TW"); null for the language's
+// usual script and for a script the C library has no locale of it in.
+const char *locale_of_script(std::string_view language, std::string_view script);
 
 } // namespace ausweg
 
