@@ -4,7 +4,9 @@
 # locales), or from support/locales where the tests have one of their own.
 #
 # test_locales(TARGET DIR LOCALE...) makes the target TARGET build each LOCALE, named
-# as source.charset (de_DE.UTF-8, ru_RU.KOI8-R), into DIR.
+# as source.charset (de_DE.UTF-8, ru_RU.KOI8-R) or, with a modifier, as
+# language_REGION.charset@modifier (sr_RS.UTF-8@latin, from the source sr_RS@latin),
+# into DIR.
 set(TEST_OWN_LOCALE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/support/locales)
 function(test_locales target dir)
   find_program(LOCALEDEF localedef)
@@ -16,8 +18,8 @@ function(test_locales target dir)
   file(MAKE_DIRECTORY ${dir})
   set(files)
   foreach(locale ${ARGN})
-    string(REGEX REPLACE "[.].*" "" source ${locale})
-    string(REGEX REPLACE ".*[.]" "" charset ${locale})
+    string(REGEX REPLACE "[.][^@]*" "" source ${locale})
+    string(REGEX REPLACE "^[^.]*[.]([^@]*).*" "\\1" charset ${locale})
     set(depends)
     if(EXISTS ${TEST_OWN_LOCALE_SOURCES}/${source})
       set(source ${TEST_OWN_LOCALE_SOURCES}/${source})

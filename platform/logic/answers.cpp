@@ -172,4 +172,44 @@ Answers answers_for_locale(const char *name)
     return answers;
 }
 
+// ---- The locales of a language's scripts ----
+
+const std::vector<ScriptLocale> &script_locales()
+{
+    // A modifier names a script only in these: @euro, @valencia, @saaho and @abegede are
+    // no scripts. Chinese has its scripts by region. Belarusian in Latin (be_BY@latin)
+    // and Sindhi in Devanagari (sd_IN@devanagari) give no words of their own.
+    static const std::vector<ScriptLocale> table = {
+        {"ks", "Deva", "ks_IN@devanagari"}, {"nan", "Latn", "nan_TW@latin"},  {"sr", "Latn", "sr_RS@latin"},
+        {"tt", "Latn", "tt_RU@iqtelif"},    {"uz", "Cyrl", "uz_UZ@cyrillic"}, {"zh", "Hant", "zh_TW"},
+    };
+    return table;
+}
+
+namespace {
+
+// True when `a` and `b` are the same letters, in any case (ASCII).
+bool same_letters(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char *locale_of_script(std::string_view language, std::string_view script)
+{
+    for (const ScriptLocale &row : script_locales()) {
+        if (same_letters(language, row.language) && same_letters(script, row.script))
+            return row.locale;
+    }
+    return nullptr;
+}
+
 } // namespace ausweg

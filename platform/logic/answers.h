@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ausweg {
 
@@ -45,6 +46,22 @@ Answers fallback_answers(const char *name);
 // The answers of the locale `name` (null for the C locale): from its data where it is
 // installed and gives words, otherwise its fallback_answers.
 Answers answers_for_locale(const char *name);
+
+// A language that the C library has a locale of in a script other than its usual one.
+struct ScriptLocale {
+    const char *language; // ISO 639: "sr"
+    const char *script;   // ISO 15924: "Latn"
+    const char *locale;   // the locale of that script, without a character set: "sr_RS@latin"
+};
+
+// Every such language and script, in the order of their names. A language's usual
+// script (Serbian in Cyrillic) is none of them: its own locales have it.
+const std::vector<ScriptLocale> &script_locales();
+
+// The locale of `language` written in `script` (a language tag's subtags, in any case:
+// "sr" and "Latn" give "sr_RS@latin", "zh" and "Hant" "zh_TW"); null for the language's
+// usual script and for a script the C library has no locale of it in.
+const char *locale_of_script(std::string_view language, std::string_view script);
 
 } // namespace ausweg
 

@@ -5,6 +5,9 @@
 // yesexpr, noexpr, yesstr and nostr (UTF-8), separated by tabs, and writes for each
 // the name and what answers_from makes of them, "yes|no|yes letters|no letters", by a
 // tab. Ends with status 1 and a message when the input is not of that form.
+//
+// With --scripts, writes instead the languages that have a locale of another script,
+// one a line: the language, the script and that locale, separated by tabs.
 
 #include "answers.h"
 #include "utf8.h"
@@ -12,6 +15,7 @@
 #include <locale.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,8 +46,17 @@ std::string utf8_of(const std::u32string &letters)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--scripts") == 0) {
+        for (const ausweg::ScriptLocale &row : ausweg::script_locales())
+            std::cout << row.language << '\t' << row.script << '\t' << row.locale << '\n';
+        return 0;
+    }
+    if (argc != 1) {
+        (void)std::fputs("usage: web_answers [--scripts] < locales\n", stderr);
+        return 1;
+    }
     // The labels capitalised by the character rules of Unicode, as in C.UTF-8.
     locale_t ctype = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     if (ctype == nullptr) {

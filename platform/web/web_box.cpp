@@ -91,15 +91,19 @@ const Backend web_backend{open_page, show_page_box};
 // or Meta held or not, does to a box of `yes_no` buttons whose button `focus` has the
 // focus. -1 when it is no key of the box, for the browser to handle; otherwise the
 // focus after it, plus 16 times one more than the number of the Ending when the key
-// ends the box.
+// ends the box. Enter or Space with Ctrl, Alt or Meta does nothing, and is not the
+// browser's to press the focused button with.
 extern "C" EMSCRIPTEN_KEEPALIVE int ausweg_page_key(int yes_no, int focus, int shift, int modifier)
 {
     using namespace ausweg;
     char name[64] = "";
     page_key_name(name, sizeof name);
     const Key key = key_from_browser(name, shift != 0, modifier != 0, page_answers());
-    if (key == Key::Other)
-        return -1;
+    if (key == Key::Other) {
+        // Enter or Space with Ctrl, Alt or Meta held: no key of the box, nor the browser's.
+        const Key alone = key_from_browser(name, shift != 0, false, page_answers());
+        return alone == Key::Enter || alone == Key::Space ? focus : -1;
+    }
     const Buttons buttons = yes_no != 0 ? Buttons::YesNo : Buttons::Ok;
     // The page's buttons run from the left in every language.
     const std::optional<Ending> ending = press_key(buttons, focus, key, Direction::LeftToRight);

@@ -133,4 +133,41 @@ TEST(AnswersForLocale, AreTheLocalesOwnInUtf8WhateverItsCharacterSet)
     }
 }
 
+TEST(LocaleOfScript, IsTheLocaleOfALanguagesOtherScriptAndNoneForItsUsualOne)
+{
+    const struct {
+        const char *language, *script, *locale;
+    } rows[] = {
+        {"sr", "Latn", "sr_RS@latin"},
+        {"SR", "latn", "sr_RS@latin"}, // a tag's subtags in any case
+        {"uz", "Cyrl", "uz_UZ@cyrillic"},
+        {"zh", "Hant", "zh_TW"}, // by a modifier, by a region
+        {"sr", "Cyrl", nullptr},
+        {"uz", "Latn", nullptr}, // the usual scripts
+        {"zh", "Hans", nullptr},
+        {"de", "Latn", nullptr},
+        {"be", "Latn", nullptr},
+        {"sd", "Deva", nullptr}, // locales without words of their own
+        {"sr", "", nullptr},
+        {"", "Latn", nullptr},
+        {"s", "Latn", nullptr},
+        {"sr", "Lat", nullptr},
+    };
+    for (const auto &row : rows) {
+        const char *locale = locale_of_script(row.language, row.script);
+        EXPECT_EQ(locale == nullptr ? std::string("(none)") : locale, row.locale == nullptr ? "(none)" : row.locale)
+            << row.language << "-" << row.script;
+    }
+}
+
+TEST(ScriptLocales, NameNoLocaleWhoseModifierIsNoScript)
+{
+    for (const ScriptLocale &row : script_locales()) {
+        const std::string locale = row.locale;
+        for (const char *modifier : {"@euro", "@valencia", "@saaho", "@abegede"})
+            EXPECT_EQ(locale.find(modifier), std::string::npos) << locale;
+        EXPECT_EQ(locale.rfind(std::string(row.language) + "_", 0), 0U) << locale << " is not of " << row.language;
+    }
+}
+
 } // namespace

@@ -162,22 +162,37 @@ def tab(page, artefacts):
     expect(page.evaluate(READ_BOX)["focus"] == 0, "a click on the text took the focus")
 
 
-# Letters that answer a question alone, typed with a modifier held: none answers it.
-MODIFIED = [("y", dict(alt=True)), ("n", dict(alt=True)), ("y", dict(meta=True)), ("n", dict(meta=True)),
-            ("y", dict(control=True))]
+# Keys that answer a question alone, typed with a modifier held: none answers it, and
+# whether the page keeps the key from the browser. Enter and Space, which the browser
+# would take to press the focused button, it keeps; the rest (Ctrl+Plus zooms) are
+# the browser's.
+MODIFIED = [("y", dict(alt=True), False), ("n", dict(alt=True), False), ("y", dict(meta=True), False),
+            ("n", dict(meta=True), False), ("y", dict(control=True), False), ("+", dict(control=True), False)] + \
+    [(key, {held: True}, True) for key in (" ", "Enter") for held in ("control", "alt", "meta")]
+
+# Keeps every keydown the page gets, to read later whether the page prevented it.
+KEEP_KEYS = "(() => { window.keys = []; addEventListener('keydown', e => keys.push(e), true); return true; })()"
 
 
 def modifiers(page, artefacts):
+    page.evaluate(KEEP_KEYS)
     run = Run(page)
     run.answer(1, "Enter")
-    box = run.expect_box(2)
-    for letter, held in MODIFIED:
-        page.key(letter, **held)
-        time.sleep(0.1)
-        now = page.evaluate(READ_BOX)
-        expect(now is not None and now["id"] == box["id"], f"{letter} with {held} answered the question")
-    page.key("n")
-    run.expect_box(3)
+    for number in (2, 3):  # on a question's Yes, then on another's No
+        box = run.expect_box(number)
+        if number == 3:
+            page.key("Tab")
+        for key, held, kept in MODIFIED:
+            page.key(key, **held)
+            time.sleep(0.1)
+            now = page.evaluate(READ_BOX)
+            expect(now is not None and now["id"] == box["id"], f"dialog {number}: {key!r} with {held} answered it")
+            expect(now["focus"] == (1 if number == 3 else 0), f"dialog {number}: {key!r} with {held} moved the focus")
+            prevented = page.evaluate("keys.length && keys[keys.length - 1].defaultPrevented")
+            expect(prevented == kept, f"dialog {number}: {key!r} with {held} is "
+                   f"{'the browser' if not prevented else 'the page'}'s")
+        page.key("n")
+    run.expect_box(4)
 
 
 def german(page, artefacts):
@@ -207,6 +222,17 @@ LANGUAGES = [
     ("tlh,fr-CA,de", ["Oui", "Non"], "fr", "O", "N", "j"),      # the first known, by its language
     ("fr-CH", ["Oui", "Non"], "fr-CH", "j", "n", "x"),          # a locale of its own
     ("az-AZ", ["Hə", "Yox"], "az", "b", "y", "j"),             # y means No there
+    # A script the language has a locale of: that locale, in the tag's region or its own.
+    ("sr-Latn", ["Da", "Ne"], "sr-RS", "d", "n", "j"),
+    ("sr-Latn-RS", ["Da", "Ne"], "sr-RS", "y", "n", "j"),
+    ("sr-Latn-ME", ["Da", "Ne"], "sr-RS", "D", "N", "j"),       # no Latin locale of Montenegro
+    ("uz-Cyrl", ["Ҳа", "Йўқ"], "uz-UZ", "ҳ", "й", "x"),
+    ("zh-Hant", ["是", "不是"], "zh-TW", "是", "不", "j"),
+    ("zh-Hant-HK", ["是", "否"], "zh-HK", "ｙ", "ｎ", "j"),
+    # The language's usual script, and a script subtag of an extension: as without.
+    ("sr-Cyrl", ["Да", "Не"], "sr", "д", "н", "j"),
+    ("uz-Latn-UZ", ["Ha", "Yo‘q"], "uz", "h", "y", "x"),
+    ("sr-RS-u-nu-latn", ["Да", "Не"], "sr", "д", "н", "j"),
 ]
 
 
@@ -313,6 +339,7 @@ def head(page, artefacts):
     run = Run(page)
     run.expect_box(1)
     expect_heading(False, "while the boxes play")
+    expect(page.evaluate(READ_SAID) == [], f"the page says {page.evaluate(READ_SAID)} beside its box")
     page.key("Enter")
     run.play([(2, "n"), (3, "y")] + closing("y"))
     run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
@@ -341,6 +368,8 @@ READ_FIT = """(() => {
   if (out(box)) faults.push("the box is off the screen");
   box.querySelectorAll("button").forEach(b => { if (out(b)) faults.push(b.textContent + " is off the screen"); });
   if (box.scrollHeight > box.clientHeight || box.scrollWidth > box.clientWidth) faults.push("the box scrolls");
+  const text = box.querySelector(".body");
+  if (text.scrollHeight > text.clientHeight || text.scrollWidth > text.clientWidth) faults.push("its text scrolls");
   if (document.documentElement.scrollWidth > innerWidth) faults.push("the page scrolls sideways");
   return [innerWidth, innerHeight, faults];
 })()"""
@@ -360,6 +389,72 @@ def reflow(page, artefacts):
         expect(not faults, f"dialog {number}: {', '.join(faults)}")
         page.key(key)
     run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+
+
+# Whether the open box's caption and its focused button are in view: inside the screen,
+# inside what the box shows of itself, and not covered; whether the box shows its top;
+# and the page not wider than the screen.
+READ_IN_VIEW = """(() => {
+  const box = document.querySelector("dialog.box[open]"), shown = box.getBoundingClientRect();
+  const seen = e => { const r = e.getBoundingClientRect(), middle = document.elementFromPoint(r.x + r.width / 2,
+                                                                                                r.y + r.height / 2);
+    return r.top >= Math.max(0, shown.top) - 0.5 && r.bottom <= Math.min(innerHeight, shown.bottom) + 0.5 &&
+           r.left >= Math.max(0, shown.left) - 0.5 && r.right <= Math.min(innerWidth, shown.right) + 0.5 &&
+           middle !== null && e.contains(middle); };
+  const faults = [];
+  if (box.scrollTop > 0.5) faults.push("the box is scrolled past its caption's top");
+  if (!seen(box.querySelector(".bar"))) faults.push("the caption is out of view");
+  const focused = document.activeElement;
+  if (!seen(focused)) faults.push("the focused " + focused.textContent + " is out of view");
+  if (document.documentElement.scrollWidth > innerWidth) faults.push("the page scrolls sideways");
+  return [innerWidth, innerHeight, faults];
+})()"""
+
+
+def in_view(buttons=True):
+    """At 400% zoom and on the smallest screen every box opens with its caption and its
+    focused button in view, and keeps them there as the focus moves; on a screen too
+    low for both, with its caption."""
+    def case(page, artefacts):
+        run = Run(page)
+        for number, key in EVERY_BOX:
+            run.expect_box(number)
+            for moved in ([], ["Tab"], ["Tab"]):
+                for step in moved:
+                    page.key(step)
+                width, height, faults = page.evaluate(READ_IN_VIEW)
+                expect(f"{width}x{height}" == page.size,
+                       f"the viewport is {width}x{height} CSS pixels, not {page.size}")
+                # (Where the caption alone is higher than the screen, it starts in view.)
+                faults = [fault for fault in faults if buttons or not fault.startswith(("the focused", "the caption"))]
+                expect(not faults, f"dialog {number}{' after Tab' if moved else ''}: {', '.join(faults)}")
+            page.key(key)
+        run.expect_end(1, "ausweg has ended, with exit status 1.", "Run it again")
+    return case
+
+
+# What the page shows as text outside its heading and its boxes: each shown paragraph's
+# language, its text, the languages of its parts, and whether it lies on the screen.
+READ_SAID = """[...document.querySelectorAll("main p")].filter(p => { const r = p.getBoundingClientRect();
+  if (p.closest("dialog")) return false;
+  return r.width > 1 && r.height > 1 && getComputedStyle(p).visibility !== "hidden"; }).map(p => {
+  const r = p.getBoundingClientRect();
+  return [p.closest("[lang]").lang, p.textContent, [...p.querySelectorAll("[lang]")].map(e => e.lang),
+          r.top >= 0 && r.bottom <= innerHeight]; })"""
+
+
+def said_instead(missing):
+    """Without scripts, or without WebAssembly, the page says that it needs them, in
+    German and in English, instead of staying blank."""
+    def case(page, artefacts):
+        said = page.wait(f"(() => {{ const s = {READ_SAID}; return s.length && s; }})()", "a word on the page")
+        expect(len(said) == 1, f"the page says {said}")
+        lang, text, parts, on_screen = said[0]
+        expect(lang == "de" and parts == ["en"], f"{text!r} is in {lang!r} with parts in {parts}")
+        expect(text.count(missing) == 2, f"{text!r} does not name {missing} in both languages")
+        expect(on_screen, f"{text!r} is off the screen")
+        expect(page.evaluate("document.querySelector('dialog') === null"), "a box is there")
+    return case
 
 
 # Counts the touches the page gets, and the clicks, each with the pointer that gave it.
@@ -538,6 +633,11 @@ CASES = {
     "screenshot_phone": (screenshots, PHONE),
     "reflow": (reflow, {"width": 400, "height": 300, "scale": 2}),
     "reflow_phone": (reflow, PHONE),
+    "reflow_zoom": (in_view(), {"width": 320, "height": 200, "scale": 4}),
+    "reflow_smallest": (in_view(), {"width": 200, "height": 150}),
+    "reflow_caption_first": (in_view(buttons=False), {"width": 200, "height": 70}),
+    "no_scripts": (said_instead("JavaScript"), {"scripts": False}),
+    "no_webassembly": (said_instead("WebAssembly"), {"webassembly": False}),
     "taps": (taps, dict(PHONE, touch=True)),
     "tones": (tones, {}),
     "focus": (focus, {}),

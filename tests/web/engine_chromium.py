@@ -28,7 +28,7 @@ class Chromium(SocketEngine):
     name = "chromium"
 
     def __init__(self, url, language="en-US", width=800, height=600, scale=1, touch=False, forced_colors=False,
-                 reduced_motion=False, work=None):
+                 reduced_motion=False, scripts=True, webassembly=True, work=None):
         self.home = tempfile.mkdtemp(prefix="ausweg-chromium-")
         first = language.split(",")[0]
         args = [shutil.which("chromium") or "chromium", "--headless=new", "--disable-gpu", "--no-first-run",
@@ -60,6 +60,12 @@ class Chromium(SocketEngine):
             features += [{"name": "prefers-reduced-motion", "value": "reduce"}] if reduced_motion else []
             if features:
                 self.call("Emulation.setEmulatedMedia", features=features)
+            # Scripts off, as a person turns them off for a site; or no WebAssembly, as
+            # where a browser's locked-down mode takes it away.
+            if not scripts:
+                self.call("Emulation.setScriptExecutionDisabled", value=True)
+            if not webassembly:
+                self.call("Page.addScriptToEvaluateOnNewDocument", source="delete globalThis.WebAssembly;")
             self.url = url
             if url != "about:blank":
                 self.call("Page.navigate", url=url)

@@ -30,13 +30,14 @@ class Firefox(SocketEngine):
     name = "firefox"
 
     def __init__(self, url, language="en-US", width=800, height=600, scale=1, touch=False, forced_colors=False,
-                 reduced_motion=False, work=None):
+                 reduced_motion=False, scripts=True, webassembly=True, work=None):
         self.home = tempfile.mkdtemp(prefix="ausweg-firefox-")
         profile = os.path.join(self.home, "profile")
         os.mkdir(profile)
         prefs = {"intl.accept_languages": language, "dom.events.testing.asyncClipboard": True,
                  "browser.display.document_color_use": 2 if forced_colors else 0,
-                 "ui.prefersReducedMotion": 1 if reduced_motion else 0, "dom.w3c_touch_events.enabled": int(touch)}
+                 "ui.prefersReducedMotion": 1 if reduced_motion else 0, "dom.w3c_touch_events.enabled": int(touch),
+                 "javascript.enabled": scripts, "javascript.options.wasm": webassembly}
         with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as file:
             file.writelines(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n" for name, value in prefs.items())
         log = os.path.join(self.home, "log")

@@ -27,7 +27,11 @@ def locale_for(language, folder):
     """The environment that makes WebKitGTK take the language tag `language`: LC_ALL, and
     LOCPATH where its locale is not installed and is made here, in `folder`, from the
     C library's locale sources. A tag no locale has leaves the C locale, as it would; a
-    language alone that some locale has (de) cannot be named, and is Unsupported."""
+    language alone that some locale has (de) cannot be named, nor a tag with a script
+    or anything else after its region: those are Unsupported."""
+    if any(len(part) != 2 for part in language.split("-")[1:3]) or language.count("-") > 1:
+        raise Unsupported(f"WebKitGTK takes the page's language from LC_ALL, whose locale names give it no more than "
+                          f"a language and a region, not {language} (sr_RS.UTF-8@latin is sr-RS to it)")
     name = language.replace("-", "_")
     if "_" not in name and any(source.startswith(name + "_") for source in os.listdir(LOCALE_SOURCES)):
         raise Unsupported(f"WebKitGTK takes the page's language from LC_ALL, and no locale is {name} alone")
@@ -54,7 +58,7 @@ class WebKit(Engine):
     name = "webkit"
 
     def __init__(self, url, language="en-US", width=800, height=600, scale=1, touch=False, forced_colors=False,
-                 reduced_motion=False, work=None):
+                 reduced_motion=False, scripts=True, webassembly=True, work=None):
         if forced_colors:
             raise Unsupported("WebKitGTK has no forced colours mode, and its WebDriver no way to emulate one")
         if touch:
@@ -69,6 +73,8 @@ class WebKit(Engine):
                        GDK_SCALE=str(scale), NO_AT_BRIDGE="1", GDK_BACKEND="x11",
                        **locale_for(language, os.path.join(work or self.home, "webkit-locales")))
             env.pop("WAYLAND_DISPLAY", None)
+            if not webassembly:
+                env["JSC_useWasm"] = "false"  # JavaScriptCore's own switch, read by each web process
             # Reduced motion is what GTK's setting against animations asks of WebKitGTK.
             os.makedirs(os.path.join(self.home, "config", "gtk-3.0"))
             with open(os.path.join(self.home, "config", "gtk-3.0", "settings.ini"), "w", encoding="utf-8") as file:
@@ -79,7 +85,8 @@ class WebKit(Engine):
             self.base = f"http://127.0.0.1:{port}"
             self.driver = quiet(["WebKitWebDriver", f"--port={port}"], env=env)
             wait_for(self._ready, "WebKitWebDriver did not start")
-            options = {"binary": MINIBROWSER[0], "args": ["--automation", "--full-screen"]}
+            args = ["--automation", "--full-screen"] + ([] if scripts else ["--enable-javascript=false"])
+            options = {"binary": MINIBROWSER[0], "args": args}
             wanted = {"alwaysMatch": {"webkitgtk:browserOptions": options}}
             answer = self._send("POST", "/session", {"capabilities": wanted})
             self.session = "/session/" + answer["sessionId"]
@@ -88,6 +95,9 @@ class WebKit(Engine):
             self._send("POST", self.session + "/window/rect", {"width": width, "height": height})
             self.url = url
             self._send("POST", self.session + "/url", {"url": url})
+            shown = self.evaluate("innerWidth")
+            if shown > width:
+                raise Unsupported(f"the MiniBrowser's window is {shown} CSS pixels wide at the least, not {width}")
         except BaseException:
             self.close()
             raise

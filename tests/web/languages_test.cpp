@@ -1,12 +1,14 @@
 // The web page's table of languages against the program's own answers: for every
 // locale the tests build, the labels and letters the page takes from its table are
-// those the program takes from the installed locale.
+// those the program takes from the installed locale; and the locales the page takes
+// for a language's other scripts are the program's.
 
 #include "answers.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -44,29 +46,56 @@ std::string between(const std::string &text, const std::string &before, const st
     return text.substr(from, text.find(after, from) - from);
 }
 
-// The entries of a table made by scripts/make-web-languages, by language or locale
-// name. (Its words hold no quotes or backslashes, so the JSON string is taken as it is.)
-std::map<std::string, Entry> read_table(const char *path)
+// The text of a file.
+std::string read_file(const char *path)
 {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    const std::vector<std::string> words = split(between(text.str(), "Module.words = \"", "\";"), ';');
+    return text.str();
+}
+
+// `name` without the quotes of a JSON string, if it has them. (The table's names and
+// words hold no quotes or backslashes, so its JSON strings are taken as they are.)
+std::string unquoted(const std::string &name)
+{
+    return name.size() >= 2 && name.front() == '"' && name.back() == '"' ? name.substr(1, name.size() - 2) : name;
+}
+
+// The entries of a table made by scripts/make-web-languages, by language or locale name.
+std::map<std::string, Entry> read_table(const char *path)
+{
+    const std::string text = read_file(path);
+    const std::vector<std::string> words = split(between(text, "Module.words = \"", "\";"), ';');
     std::map<std::string, Entry> table;
-    for (const std::string &pair : split(between(text.str(), "Module.languages = {", "};"), ',')) {
+    for (const std::string &pair : split(between(text, "Module.languages = {", "};"), ',')) {
         const std::vector<std::string> name_index = split(pair, ':');
         const std::vector<std::string> entry = split(words.at(std::stoul(name_index.at(1))), '|');
-        table[name_index.at(0)] = {entry.at(0), entry.at(1), entry.at(2), entry.at(3)};
+        table[unquoted(name_index.at(0))] = {entry.at(0), entry.at(1), entry.at(2), entry.at(3)};
     }
     return table;
 }
 
-// The entry the page takes for a locale such as "de_DE.UTF-8": that of its language and
-// region, else of its language.
+// The locales of the other scripts in such a table, by "language-script" in lower case.
+std::map<std::string, std::string> read_scripts(const char *path)
+{
+    std::map<std::string, std::string> scripts;
+    for (const std::string &pair : split(between(read_file(path), "Module.scripts = {", "};"), ',')) {
+        const std::vector<std::string> tag_locale = split(pair, ':');
+        scripts[unquoted(tag_locale.at(0))] = unquoted(tag_locale.at(1));
+    }
+    return scripts;
+}
+
+// The entry the page takes for a locale such as "de_DE.UTF-8" or "sr_RS.UTF-8@latin":
+// that of its name without the character set, else of its language.
 std::optional<Entry> page_entry(const std::map<std::string, Entry> &table, const std::string &locale)
 {
-    const std::string name = locale.substr(0, locale.find('.'));
-    for (const std::string &key : {name, name.substr(0, name.find('_'))}) {
+    const size_t dot = locale.find('.');
+    const size_t at = locale.find('@');
+    const std::string name =
+        locale.substr(0, dot) + (dot != std::string::npos && at != std::string::npos ? locale.substr(at) : "");
+    for (const std::string &key : {name, name.substr(0, name.find_first_of("_@"))}) {
         const auto found = table.find(key);
         if (found != table.end())
             return found->second;
@@ -104,6 +133,18 @@ TEST(WebLanguages, EveryLocaleTheTestsBuildAnswersOnThePageAsInTheProgram)
         EXPECT_EQ(page->no_letters, utf8_of(program.no_letters)) << locale;
     }
     (void)unsetenv("LOCPATH");
+}
+
+TEST(WebLanguages, TheScriptsOfThePageAreTheProgramsOwn)
+{
+    std::map<std::string, std::string> program;
+    for (const ScriptLocale &row : script_locales()) {
+        std::string tag = std::string(row.language) + "-" + row.script;
+        for (char &ch : tag)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        program[tag] = row.locale;
+    }
+    EXPECT_EQ(read_scripts(SHIPPED_TABLE), program);
 }
 
 } // namespace
