@@ -407,6 +407,10 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
         runtime_ = std::string(home_) + "/runtime";
         ASSERT_EQ(mkdir(runtime_.c_str(), 0700), 0);
         ASSERT_EQ(mkdir((runtime_ + "/pulse").c_str(), 0700), 0);
+        // The user's client settings let libpulse start a server where it finds none.
+        const std::string settings = std::string(home_) + "/.config/pulse";
+        (void)run_program({"mkdir", "-p", settings}, {});
+        (void)run_program({"sh", "-c", "echo 'autospawn = yes' > " + settings + "/client.conf"}, {});
         if (getuid() == 0) {
             ASSERT_EQ(run_program({"chown", "-R", "65534:65534", home_}, {}), "");
         }
