@@ -51,9 +51,11 @@ bool rings_without_a_sound(Icon icon)
     return icon == Icon::Error || icon == Icon::Warning;
 }
 
-// How long a sound has to start, from when its box asks for it: past that it is given
-// up. A sound server that answers starts one in a few milliseconds; one that has
-// stopped answering would hold libpulse for its own 30 seconds.
+// How long a sound has to start, from when its box asks for it, before it is given up:
+// half a second, many times what a server that answers takes (a few milliseconds, the
+// first sound's loading of libcanberra's driver included), and soon enough for the bell
+// in its place to come with the box. libpulse itself would wait 30 seconds for a server
+// that accepts the connection and never answers.
 constexpr guint start_bound_ms = 500;
 
 // How long a started sound may play before its context is destroyed, which ends it:
@@ -204,8 +206,9 @@ void end_without_the_libraries(int status, void *)
 // sound.
 void ring_in_place_of_the_sound(GtkWidget *dialog, Icon icon)
 {
-    if (rings_without_a_sound(icon))
-        gdk_window_beep(gtk_widget_get_window(dialog));
+    GdkWindow *window = gtk_widget_get_window(dialog);
+    if (rings_without_a_sound(icon) && window != nullptr)
+        gdk_window_beep(window);
 }
 
 // Waits, on a sound's thread, for libcanberra to say that the sound has ended.
