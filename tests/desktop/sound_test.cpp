@@ -368,14 +368,10 @@ std::vector<Found> processes_with(const std::string &variable)
         if (pid <= 0 || pid == getpid())
             continue;
         const std::string folder = std::string("/proc/") + entry->d_name;
-        const std::string environ = read_file(folder + "/environ");
-        bool holds = false;
-        for (size_t at = 0; at < environ.size() && !holds; at = environ.find('\0', at) + 1) {
-            holds = environ.compare(at, variable.size() + 1, variable + '\0') == 0 ||
-                    (environ.compare(at, variable.size(), variable) == 0 && at + variable.size() == environ.size());
-            if (environ.find('\0', at) == std::string::npos)
-                break;
-        }
+        std::string environment = read_file(folder + "/environ");
+        std::replace(environment.begin(), environment.end(), '\0', '\n');
+        const std::vector<std::string> variables = lines_of(environment);
+        const bool holds = std::find(variables.begin(), variables.end(), variable) != variables.end();
         if (holds) {
             std::string command = read_file(folder + "/cmdline");
             std::replace(command.begin(), command.end(), '\0', ' ');
