@@ -54,6 +54,17 @@ void keep_answered(GtkWidget *dialog);
 // for it.
 void sound_when_shown(GtkWidget *dialog, Icon icon);
 
+// The box has been answered: a sound of its own not yet started is given up, without
+// the bell, and none is asked for any more. The box never waits for its sound.
+void forget_the_sound(GtkWidget *dialog);
+
+// Names the user's sound server in PULSE_SERVER where nothing names one: the socket in
+// the runtime folder. libpulse then connects there alone, and neither starts a server
+// nor waits for one on a session bus (which D-Bus would start for it), for the
+// program's sounds and GTK's sound module alike. Called before GTK is set up, while
+// the program has no other thread.
+void name_the_sound_server();
+
 // Leaves GTK's accessibility bridge out when the session has no bus a screen reader
 // could use, so that no bus or daemon is started for it. Called before GTK is set up;
 // the connection it may open to the display stays open until end_the_bus_probe().

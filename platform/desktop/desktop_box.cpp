@@ -225,6 +225,7 @@ __attribute__((visibility("default"))) int ausweg_desktop_show(const char *text,
     // meanwhile wait for it.
     if (dialog != nullptr) {
         g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer *>(&dialog));
+        forget_the_sound(dialog);
         keep_answered(dialog);
     }
     return result.value_or(0);

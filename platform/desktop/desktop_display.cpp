@@ -66,6 +66,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int ausweg_desktop_open(void)
 {
+    ausweg::name_the_sound_server();
     ausweg::route_messages();
     ausweg::keep_the_bridge_out_without_a_bus();
     const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
