@@ -279,13 +279,17 @@ TEST_P(Sound, EachBoxThatAlertsSoundsOnceByItsKindOrRings)
         if (HasFatalFailure())
             return;
         if (setting.server == Server::Leaves) {
-            // The first box answered, the server goes once the second box has sounded.
+            // The first box answered, the server goes while the second is shown, once
+            // the boxes before it that alert have sounded.
+            const auto sounded =
+                static_cast<int>(std::count_if(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(found_until),
+                                               [](const std::string &kind) { return alerts(kind); }));
             desktop_driver::play(display, {steps.front()}, answered);
             if (HasFatalFailure())
                 return;
-            for (int i = 0; i < 250 && sounds_noted(log_) < 2; ++i)
+            for (int i = 0; i < 250 && sounds_noted(log_) < sounded; ++i)
                 std::this_thread::sleep_for(20ms);
-            ASSERT_EQ(sounds_noted(log_), 2) << read_file(log_);
+            ASSERT_EQ(sounds_noted(log_), sounded) << read_file(log_);
             stop_listening();
             steps.erase(steps.begin());
         }
