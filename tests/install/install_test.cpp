@@ -441,6 +441,7 @@ TEST_F(DebianPackage, HasTheControlFieldsOfAGame)
     const std::string depends = deb_field("Depends");
     for (const char *library : {"libc6", "libncursesw6", "libgtk-3-0"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
+    EXPECT_EQ(deb_field("Recommends"), "ncurses-term");
     const std::vector<std::string> description = lines_of(deb_field("Description"));
     ASSERT_GE(description.size(), 3U) << "no extended description";
     for (size_t i = 1; i < description.size(); ++i)
@@ -711,6 +712,7 @@ TEST_F(RpmPackage, HasItsFieldsAndFindsItsDependencies)
     EXPECT_EQ(shell("rpm -qp --queryformat '%{NAME} %{VERSION} %{LICENSE}\\n' " + rpm),
               "ausweg " AUSWEG_VERSION " MIT\n");
     EXPECT_NE(shell("rpm -qp --queryformat '%{PACKAGER}' " + rpm).find('@'), std::string::npos);
+    EXPECT_EQ(shell("rpm -qp --recommends " + rpm), "(ncurses-term or terminfo)\n");
     EXPECT_GE(lines_of(shell("rpm -qp --queryformat '%{DESCRIPTION}' " + rpm)).size(), 3U);
     EXPECT_NE(shell("rpm -qp --changelog " + rpm).find("- " AUSWEG_VERSION "-1\n"), std::string::npos);
     const std::string requires_ = shell("rpm -qRp " + rpm);
