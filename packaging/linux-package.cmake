@@ -36,6 +36,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The descriptions of the terminals beyond the base ones, so that each is drawn with its
+# own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # The debug symbols apart, as Debian ships them: ausweg-dbgsym, its files named by
@@ -66,8 +69,10 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 # The packager as a tag of the RPM's preamble, after the vendor's: cpack writes its
 # definitions (CPACK_RPM_SPEC_MORE_DEFINE) only after the debug package's section,
-# too late for rpm to take a %packager from them.
-set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}\nPackager: ${CPACK_PACKAGE_CONTACT}")
+# too late for rpm to take a %packager from them. So too the terminal descriptions it
+# recommends (Fedora's ncurses-term, openSUSE's terminfo), which CPack has no variable for.
+set(CPACK_RPM_PACKAGE_VENDOR
+    "${CPACK_PACKAGE_VENDOR}\nPackager: ${CPACK_PACKAGE_CONTACT}\nRecommends: (ncurses-term or terminfo)")
 # The licence and the documents marked as such, as Fedora's guidelines ask.
 list(TRANSFORM AUSWEG_DOC_PAGES PREPEND "%doc /usr/share/doc/ausweg/docs/" OUTPUT_VARIABLE doc_pages)
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/ausweg/copyright" "%doc /usr/share/doc/ausweg/README.md"

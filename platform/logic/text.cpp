@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iconv.h>
+#include <iterator>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -36,6 +37,73 @@ char32_t display_code_point(unsigned char byte)
     if (byte >= 0x80 && byte < 0xA0)
         return cp1252_high[byte - 0x80] != 0 ? cp1252_high[byte - 0x80] : replacement;
     return byte;
+}
+
+// The German letters with marks, and how German writes each where it cannot be had.
+// A capital keeps one capital (Ä as Ae), in a word of capitals too, which no text of
+// the program has with such a letter.
+constexpr struct {
+    std::string_view letter; // in UTF-8
+    std::string_view spelled;
+} german_letters[] = {
+    {"\u00E4", "ae"}, {"\u00F6", "oe"}, {"\u00FC", "ue"}, {"\u00C4", "Ae"},
+    {"\u00D6", "Oe"}, {"\u00DC", "Ue"}, {"\u00DF", "ss"},
+};
+
+// True when the converter `cd` (to a character set, without transliteration) can
+// write the UTF-8 `letter`.
+bool holds(iconv_t cd, std::string_view letter)
+{
+    std::string in(letter);
+    char out[16];
+    char *in_ptr = in.data();
+    char *out_ptr = out;
+    size_t in_left = in.size();
+    size_t out_left = sizeof out;
+    const bool held = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return held;
+}
+
+// The index in german_letters of the letter `text` starts with, or their number.
+size_t german_letter_at(std::string_view text)
+{
+    size_t i = 0;
+    while (i < std::size(german_letters) && text.substr(0, german_letters[i].letter.size()) != german_letters[i].letter)
+        ++i;
+    return i;
+}
+
+// `utf8` with each German letter that `charset` lacks written as German writes it
+// without the marks; every other character as it is. A character set iconv does not
+// know counts as having none of them.
+std::string with_german_spelling(std::string_view utf8, const char *charset)
+{
+    bool missing[std::size(german_letters)] = {};
+    bool any_missing = false;
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    for (size_t i = 0; i < std::size(german_letters); ++i) {
+        missing[i] = cd == reinterpret_cast<iconv_t>(-1) || !holds(cd, german_letters[i].letter);
+        any_missing = any_missing || missing[i];
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(cd);
+    if (!any_missing)
+        return std::string(utf8);
+
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        // A letter's first byte is a lead byte, so a match starts a character.
+        const size_t i = german_letter_at(utf8.substr(pos));
+        if (i < std::size(german_letters) && missing[i]) {
+            out += german_letters[i].spelled;
+            pos += german_letters[i].letter.size();
+        } else {
+            out += utf8[pos++];
+        }
+    }
+    return out;
 }
 
 // True when the locale's character data has no transliteration table of its own.
@@ -68,6 +136,7 @@ std::string safe_utf8_from_cp1252(std::string_view cp1252)
 
 std::string to_charset(std::string_view utf8, const char *charset)
 {
+    std::string in = with_german_spelling(utf8, charset);
     const std::string target = std::string(charset) + "//TRANSLIT";
     iconv_t cd = iconv_open(target.c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -75,8 +144,9 @@ std::string to_charset(std::string_view utf8, const char *charset)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // An unknown character set: keep the ASCII and mark everything else.
         std::string out;
-        for (size_t i = 0; i < utf8.size(); i += first_sequence_length(utf8.substr(i)))
-            out += static_cast<unsigned char>(utf8[i]) < 0x80 ? utf8[i] : '?';
+        const std::string_view text = in;
+        for (size_t i = 0; i < text.size(); i += first_sequence_length(text.substr(i)))
+            out += static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : '?';
         return out;
     }
 
@@ -85,7 +155,6 @@ std::string to_charset(std::string_view utf8, const char *charset)
     locale_t borrowed = plain_c_locale() ? newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr) : nullptr;
     locale_t previous = borrowed != nullptr ? uselocale(borrowed) : nullptr;
 
-    std::string in(utf8);
     std::string out;
     char *in_ptr = in.data();
     size_t in_left = in.size();

@@ -14,6 +14,8 @@ std::string safe_utf8_from_cp1252(std::string_view cp1252);
 
 // Converts UTF-8 to the character set of this process's locale (LC_CTYPE): unchanged
 // in a UTF-8 locale, transliterated elsewhere; what cannot be represented becomes '?'.
+// A German letter the character set lacks is written as German writes it without
+// marks, whatever the locale: ä ö ü Ä Ö Ü as ae oe ue Ae Oe Ue, ß as ss.
 std::string to_locale(std::string_view utf8);
 
 // The same for a named character set, as iconv knows it (for example "ASCII").

@@ -4,17 +4,15 @@
 
 #include "ambiguous_probe.h"
 #include "environment.h"
+#include "terminal_types.h"
 #include "tty.h"
 
 #include <term.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
-#include <iterator>
-#include <string_view>
 
 namespace ausweg {
 namespace {
@@ -72,10 +70,6 @@ void start_colours(TerminalSession &session)
     session.colour = true;
 }
 
-// Terminal types that bracket pastes as xterm does, though their description may not
-// say so: TERM starts with one of these.
-constexpr const char *xterm_like[] = {"xterm", "rxvt", "tmux", "alacritty", "foot", "kitty"};
-
 // Writes `sequence` to the session's terminal now, after what curses has sent.
 void send(TerminalSession &session, const char *sequence)
 {
@@ -84,19 +78,16 @@ void send(TerminalSession &session, const char *sequence)
 }
 
 // Turns bracketed paste on where the terminal description knows it (BE, BD, and the
-// brackets PS and PE) or the terminal is xterm-like, so that a paste comes between
-// two keys of its own that the key loop reads past.
-void start_bracketed_paste(TerminalSession &session, const char *term)
+// brackets PS and PE) or the terminal speaks xterm's control sequences, so that a
+// paste comes between two keys of its own that the key loop reads past.
+void start_bracketed_paste(TerminalSession &session)
 {
     const char *on = capability("BE");
     const char *off = capability("BD");
     const char *begins = capability("PS");
     const char *ends = capability("PE");
     if (on == nullptr || off == nullptr) {
-        const std::string_view type = term != nullptr ? term : "";
-        const bool known = std::any_of(std::begin(xterm_like), std::end(xterm_like),
-                                       [&](std::string_view like) { return type.substr(0, like.size()) == like; });
-        if (!known)
+        if (!speaks_xterm(session.description))
             return;
         on = "\x1b[?2004h";
         off = "\x1b[?2004l";
@@ -117,14 +108,14 @@ void stop_bracketed_paste(TerminalSession &session)
     session.paste_off = nullptr;
 }
 
-// Opens curses on the terminal in the modes the boxes use; false, with nothing left
-// open, when it cannot.
-bool take_over(TerminalSession &session, int fd, const char *term)
+// Opens curses on the terminal with the session's description, in the modes the boxes
+// use; false, with nothing left open, when it cannot.
+bool take_over(TerminalSession &session, int fd)
 {
     session.out = open_stream(fd, "w");
     session.in = open_stream(fd, "r");
     if (session.out != nullptr && session.in != nullptr)
-        session.screen = newterm(term, session.out, session.in);
+        session.screen = newterm(session.description.c_str(), session.out, session.in);
     if (session.screen == nullptr) {
         close_streams(session);
         return false;
@@ -145,7 +136,7 @@ bool take_over(TerminalSession &session, int fd, const char *term)
     // resumes a screen with colours on, undoing the user's own palette.
     endwin();
     refresh();
-    start_bracketed_paste(session, term);
+    start_bracketed_paste(session);
     start_colours(session);
     return true;
 }
@@ -210,7 +201,7 @@ bool suspend(TerminalSession &session)
     catch_signal(SIGTSTP);
     // Continued: a new screen, since resuming the old one would reset the palette.
     session.colour = false;
-    if (!take_over(session, controlling_terminal(), std::getenv("TERM"))) {
+    if (!take_over(session, controlling_terminal())) {
         lose_terminal(session);
         return false;
     }
@@ -222,9 +213,10 @@ bool suspend(TerminalSession &session)
 bool open_terminal_session(TerminalSession &session)
 {
     const int fd = controlling_terminal();
-    const char *term = std::getenv("TERM");
-    if (fd < 0 || !addresses_cursor(term, fd))
+    const char *description = fd >= 0 ? cursor_description(std::getenv("TERM"), fd) : nullptr;
+    if (description == nullptr)
         return false;
+    session.description = description;
 
     // Signals the process was started to ignore (nohup, a background job) stay ignored.
     for (int signal : handled_signals) {
@@ -234,7 +226,7 @@ bool open_terminal_session(TerminalSession &session)
     }
 
     restored_at_exit = &session;
-    if (!take_over(session, fd, term) || std::atexit(restore_at_exit) != 0) {
+    if (!take_over(session, fd) || std::atexit(restore_at_exit) != 0) {
         restore_terminal(session);
         restored_at_exit = nullptr;
         release_signals();

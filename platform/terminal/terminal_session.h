@@ -8,6 +8,7 @@
 #include <curses.h>
 
 #include <cstdio>
+#include <string>
 
 namespace ausweg {
 
@@ -32,6 +33,9 @@ struct TerminalSession {
     TerminalTraits traits; // how it draws what the layout measures
     // What turns bracketed paste off again, while the session has it on; else null.
     const char *paste_off = nullptr;
+    // The terminal description curses draws, reads keys and the mouse with: TERM's,
+    // or xterm's for a terminal that speaks xterm's control sequences and has none.
+    std::string description;
 };
 
 // Takes the controlling terminal over for the boxes into `session`, with the terminal

@@ -4,6 +4,7 @@
 
 #include "complain.h"
 #include "environment.h"
+#include "terminal_types.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -65,16 +66,22 @@ const char *capability(const char *name)
     return value == nullptr || value == reinterpret_cast<const char *>(-1) ? nullptr : value;
 }
 
-bool addresses_cursor(const char *term, int fd)
+const char *cursor_description(const char *term, int fd)
 {
     if (!is_set(term))
-        return false;
+        return nullptr;
     int error = 0;
-    if (setupterm(term, fd, &error) != OK)
-        return false;
+    int found = setupterm(term, fd, &error);
+    // A hard-copy terminal is described, though setupterm takes it for none.
+    const bool described = found == OK || error == 1;
+    const char *description = description_for(term, described);
+    if (description != nullptr && !described)
+        found = setupterm(description, fd, &error);
+    if (found != OK)
+        return nullptr;
     const bool addressable = capability("cup") != nullptr && !hard_copy && !generic_type;
     del_curterm(cur_term);
-    return addressable;
+    return addressable ? description : nullptr;
 }
 
 } // namespace ausweg

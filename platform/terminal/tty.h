@@ -21,9 +21,11 @@ void lose_terminal(int fd);
 // none.
 const char *capability(const char *name);
 
-// True when the terminal type `term` is known and can move the cursor anywhere on the
-// screen; prints nothing when it is not.
-bool addresses_cursor(const char *term, int fd);
+// The name of the terminal description that the boxes are drawn with on the terminal
+// `fd` of the terminal type `term`: its own, or xterm's for a terminal that speaks
+// xterm's control sequences and has none (terminal_types.h); null when there is none
+// or it cannot move the cursor anywhere on the screen. Prints nothing.
+const char *cursor_description(const char *term, int fd);
 
 } // namespace ausweg
 

@@ -30,6 +30,7 @@ TEST_F(DebianPackage, HasTheControlFieldsOfAGame)
     const std::string depends = deb_field("Depends");
     for (const char *library : {"libc6", "libncursesw6", "libgtk-3-0"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
+    EXPECT_EQ(deb_field("Recommends"), "ncurses-term");
     const std::vector<std::string> description = lines_of(deb_field("Description"));
     ASSERT_GE(description.size(), 3U) << "no extended description";
     for (size_t i = 1; i < description.size(); ++i)

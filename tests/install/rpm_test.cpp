@@ -48,6 +48,7 @@ TEST_F(RpmPackage, HasItsFieldsAndFindsItsDependencies)
     EXPECT_EQ(shell("rpm -qp --queryformat '%{NAME} %{VERSION} %{LICENSE}\\n' " + rpm),
               "ausweg " AUSWEG_VERSION " MIT\n");
     EXPECT_NE(shell("rpm -qp --queryformat '%{PACKAGER}' " + rpm).find('@'), std::string::npos);
+    EXPECT_EQ(shell("rpm -qp --recommends " + rpm), "(ncurses-term or terminfo)\n");
     EXPECT_GE(lines_of(shell("rpm -qp --queryformat '%{DESCRIPTION}' " + rpm)).size(), 3U);
     EXPECT_NE(shell("rpm -qp --changelog " + rpm).find("- " AUSWEG_VERSION "-1\n"), std::string::npos);
     const std::string requires_ = shell("rpm -qRp " + rpm);

@@ -94,7 +94,7 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
     const char *saved = std::setlocale(LC_CTYPE, nullptr);
     const std::string previous = saved != nullptr ? saved : "C";
     (void)std::setlocale(LC_CTYPE, "C");
-    EXPECT_EQ(to_charset("Höchstens Spaß", "ASCII"), "Hochstens Spass");
+    EXPECT_EQ(to_charset("Höchstens Spaß", "ASCII"), "Hoechstens Spass");
     EXPECT_EQ(to_charset("\xE2\x82\xAC", "ASCII"), "EUR");
     EXPECT_EQ(to_charset("Höchstens Spaß", "ISO-8859-1"), "H\xF6"
                                                           "chstens Spa\xDF");
@@ -113,9 +113,61 @@ TEST(ToCharset, TransliteratesWhatTheCharsetLacks)
                          "NO-SUCH-CHARSET"),
               "a???b?c");
     EXPECT_EQ(to_charset("日本", "ASCII"), "??");
-    EXPECT_EQ(to_charset("ü", "NO-SUCH-CHARSET"), "?");
-    EXPECT_EQ(to_locale("Gelächter"), "Gelachter"); // the C locale is ASCII
+    EXPECT_EQ(to_charset("ü", "NO-SUCH-CHARSET"), "ue");
+    EXPECT_EQ(to_charset("é à ñ", "ASCII"), "e a n");
+    EXPECT_EQ(to_locale("Gelächter"), "Gelaechter"); // the C locale is ASCII
     (void)std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+// Each German letter, where the character set has it and where it has not.
+TEST(ToCharset, WritesTheGermanLettersItLacksAsGermanDoes)
+{
+    const struct {
+        const char *letter;
+        const char *c_locale; // to_locale in the C locale, whose character set is ASCII
+        const char *latin_9;  // in ISO-8859-15
+        const char *ascii;
+    } rows[] = {
+        {"ä", "ae", "\xE4", "ae"}, {"ö", "oe", "\xF6", "oe"}, {"ü", "ue", "\xFC", "ue"}, {"Ä", "Ae", "\xC4", "Ae"},
+        {"Ö", "Oe", "\xD6", "Oe"}, {"Ü", "Ue", "\xDC", "Ue"}, {"ß", "ss", "\xDF", "ss"},
+    };
+    (void)std::setlocale(LC_CTYPE, "C");
+    for (const auto &row : rows) {
+        EXPECT_EQ(to_locale(row.letter), row.c_locale) << row.letter;
+        EXPECT_EQ(to_charset(row.letter, "ISO-8859-15"), row.latin_9) << row.letter;
+        EXPECT_EQ(to_charset(row.letter, "ASCII"), row.ascii) << row.letter;
+    }
+}
+
+// Letter by letter: only those the character set lacks, whatever the locale, in
+// words of capitals too; every other character as before.
+TEST(ToCharset, SpellsOnlyTheLettersTheCharsetLacks)
+{
+    const struct {
+        const char *locale;
+        const char *charset;
+        const char *in;
+        const char *out;
+    } rows[] = {
+        {"C", "ISO-8859-2", "Grüße",
+         "Gr\xFC\xDF"
+         "e"},
+        {"C", "CP1256", "Grüße aus Köln", "Gr\xFCsse aus Koeln"}, // it has ü alone of them
+        {"C", "KOI8-R", "Gelächter", "Gelaechter"},
+        {"C", "ASCII", "ÄRGER ÜBER ÖL", "AeRGER UeBER OeL"},
+        {"C", "ASCII", "Café für 5 €", "Cafe fuer 5 EUR"},
+        {"fr_FR.UTF-8", "ASCII", "mit bösem Gelächter", "mit boesem Gelaechter"},
+        {"ru_RU.KOI8-R", "KOI8-R", "Höchstens", "Hoechstens"},
+        {"de_DE.UTF-8", "ASCII", "Spaß", "Spass"},
+    };
+    for (const auto &row : rows) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, row.locale), nullptr) << row.locale;
+        EXPECT_EQ(to_charset(row.in, row.charset), row.out) << row.locale << ", " << row.charset << ": " << row.in;
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+    ASSERT_NE(std::setlocale(LC_CTYPE, "ru_RU.KOI8-R"), nullptr);
+    EXPECT_EQ(to_locale("mit bösem Gelächter"), "mit boesem Gelaechter");
+    (void)std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(Widen, DecodesTheLocalesCharacterSet)

@@ -79,7 +79,7 @@ TEST_P(Locales, DecideUmlautsAndButtonLabels)
     play(boxes, {{7, enter}, {8, enter}});
     boxes.expect(9);
     EXPECT_TRUE(session.screen().contains(c.buttons)) << session.screen().dump();
-    if (std::string(c.caption).find("bosem") != std::string::npos) {
+    if (std::string(c.caption).find("boesem") != std::string::npos) {
         for (unsigned char ch : session.output())
             ASSERT_LT(ch, 0x80) << "a byte beyond ASCII reached an ASCII terminal";
     }
@@ -90,7 +90,7 @@ const LocaleCase locale_cases[] = {
     // LC_ALL rules both the characters and the language.
     {"PosixOverGerman",
      {"TERM=xterm", "LC_ALL=POSIX", "LANG=de_DE.UTF-8"},
-     "mit bosem Gelachter untermalte Aussage.",
+     "mit boesem Gelaechter untermalte Aussage.",
      "[ Yes ]  [ No ]"},
 };
 

@@ -179,17 +179,22 @@ INSTANTIATE_TEST_SUITE_P(Terminal, Faces, ::testing::ValuesIn(terminals),
 
 TEST(Terminal, UmlautsAreExactInUtf8AndTransliteratedElsewhere)
 {
+    // Where the character set has no umlauts, as German writes them without: text and
+    // caption alike.
     const struct {
         const char *lang;
+        const char *text; // of dialog 1
         const char *caption;
-    } rows[] = {{"LANG=C.UTF-8", "mit bösem Gelächter untermalte Aussage."},
-                {"LANG=C", "mit bosem Gelachter untermalte Aussage."}};
+    } rows[] = {{"LANG=C.UTF-8", "Der Auftrag wurde ausgefürt", "mit bösem Gelächter untermalte Aussage."},
+                {"LANG=C", "Der Auftrag wurde ausgefuert", "mit boesem Gelaechter untermalte Aussage."}};
     for (const auto &row : rows) {
         SessionOptions options;
         options.env = {"TERM=xterm", row.lang};
         PtySession session(options);
         Boxes boxes(session);
-        boxes.answer(1, enter);
+        boxes.expect(1);
+        EXPECT_TRUE(session.screen().contains(row.text)) << row.lang << "\n" << session.screen().dump();
+        session.type(enter);
         boxes.answer(2, "n");
         boxes.answer(3, "y");
         ASSERT_TRUE(session.wait_until([&](const Screen &screen) { return screen.contains(row.caption); }))
