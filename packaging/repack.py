@@ -94,9 +94,11 @@ def control_field(text, field):
 def with_doc_link(data, package, program):
     """The debug package's data with /usr/share/doc/PACKAGE a link to PROGRAM's folder."""
     template = next(info for info, _ in data if info.isdir())
-    for name, kind in (("./usr/share/", tarfile.DIRTYPE), ("./usr/share/doc/", tarfile.DIRTYPE),
+    # Names without the trailing slash of a folder, as the tar reader gives them: a
+    # package repacked again gets nothing twice.
+    for name, kind in (("./usr/share", tarfile.DIRTYPE), ("./usr/share/doc", tarfile.DIRTYPE),
                        ("./usr/share/doc/" + package, tarfile.SYMTYPE)):
-        if any(info.name == name for info, _ in data):
+        if any(info.name.rstrip("/") == name for info, _ in data):
             continue
         info = tarfile.TarInfo(name)
         info.type, info.mtime = kind, template.mtime
@@ -105,7 +107,7 @@ def with_doc_link(data, package, program):
         if kind == tarfile.SYMTYPE:
             info.linkname = program
         data.append((info, None))
-    return sorted(data, key=lambda entry: entry[0].name)
+    return sorted(data, key=lambda entry: entry[0].name.rstrip("/"))
 
 
 def md5sums(data):

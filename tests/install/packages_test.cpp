@@ -80,6 +80,8 @@ TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
     (void)shell("rm -rf " + root);
 }
 
+const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
+
 // Packed under umask 077 (the fixture does), every folder is still open to all, and
 // the size is dpkg's: each regular file in KiB rounded up, 1 for every other entry
 // (the tree's own folder among them), whatever file system it was packed on.
@@ -100,11 +102,30 @@ TEST_F(DebianPackage, HasOpenFoldersAndDpkgsInstalledSize)
     EXPECT_EQ(deb_field("Installed-Size"), std::to_string(size + (root ? 0 : 1)));
 }
 
+// repack.py, run again on the packages it has made, leaves them the same bytes: what
+// it reads back of its own output it takes as what it wrote.
+TEST_F(DebianPackage, IsTheSameOnceRepackedAgain)
+{
+    char scratch[] = "/tmp/ausweg-repack-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    for (const std::string &package : {deb, dbgsym}) {
+        const std::string copy = root + package.substr(package.rfind('/'));
+        int status = -1;
+        const std::string repacked =
+            shell("cp " + package + " " + copy + " && /usr/bin/python3 " SOURCE_DIR "/packaging/repack.py " + copy +
+                      " && cmp " + package + " " + copy,
+                  &status);
+        EXPECT_EQ(status, 0) << package << " changed once repacked again: " << repacked
+                             << shell("dpkg-deb -f " + copy + " Installed-Size; dpkg-deb -c " + copy);
+    }
+    (void)shell("rm -rf " + root);
+}
+
 // The symbols ship apart, in ausweg-dbgsym, one file for each binary named by its build
 // id; the binaries themselves carry no .comment section.
 TEST_F(DebianPackage, ShipsItsSymbolsApartByBuildId)
 {
-    const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
     ASSERT_TRUE(exists(dbgsym)) << "no debug package at " << dbgsym;
     const std::string root = unpacked_deb({dbgsym});
     ASSERT_FALSE(root.empty()) << "no folder to unpack the packages into";
@@ -140,9 +161,7 @@ TEST_F(DebianPackage, PassesLintian)
 TEST_F(DebianPackage, ItsDebugPackagePassesLintian)
 {
     int status = -1;
-    const std::string report = run_program(
-        {"lintian", "--fail-on", "error,warning", packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb"}, {},
-        &status);
+    const std::string report = run_program({"lintian", "--fail-on", "error,warning", dbgsym}, {}, &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_EQ(report.find("E: "), std::string::npos) << report;
     EXPECT_EQ(report.find("W: "), std::string::npos) << report;
