@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -83,23 +82,54 @@ TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
 const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
 
 // Packed under umask 077 (the fixture does), every folder is still open to all, and
-// the size is dpkg's: each regular file in KiB rounded up, 1 for every other entry
-// (the tree's own folder among them), whatever file system it was packed on.
+// the size is dpkg-gencontrol's, for the program's package and for its debug package,
+// which holds a link: each regular file and each link in KiB rounded up (a link's size
+// being that of the path it holds), 1 for every other entry (the tree's own folder
+// among them), whatever file system it was packed on.
 TEST_F(DebianPackage, HasOpenFoldersAndDpkgsInstalledSize)
 {
-    const std::string contents = shell("dpkg-deb -c " + deb);
-    EXPECT_EQ(closed_folders(contents), std::vector<std::string>{}) << contents;
-    long size = 0;
-    bool root = false;
-    for (const std::string &line : lines_of(contents)) {
-        std::istringstream fields(line);
-        std::string mode, owner, name;
-        long bytes = 0;
-        fields >> mode >> owner >> bytes;
-        root = root || line.substr(line.size() - 2) == "./";
-        size += mode[0] == '-' ? (bytes + 1023) / 1024 : 1;
+    for (const std::string &package : {deb, dbgsym}) {
+        const std::string contents = shell("dpkg-deb -c " + package);
+        EXPECT_EQ(closed_folders(contents), std::vector<std::string>{}) << contents;
+        long size = 0;
+        bool root = false;
+        for (const PackedEntry &entry : packed_entries(contents, ".")) {
+            root = root || entry.path.empty();
+            if (entry.mode[0] == '-')
+                size += (entry.size + 1023) / 1024;
+            else if (entry.mode[0] == 'l')
+                size += (static_cast<long>(entry.target.size()) + 1023) / 1024;
+            else
+                size += 1;
+        }
+        EXPECT_EQ(shell("dpkg-deb -f " + package + " Installed-Size"), std::to_string(size + (root ? 0 : 1)) + "\n")
+            << package << ":\n"
+            << contents;
     }
-    EXPECT_EQ(deb_field("Installed-Size"), std::to_string(size + (root ? 0 : 1)));
+}
+
+// Every entry is root's, and has the mode of what it is, though packed under umask
+// 077: the program runs, the module and everything else is read only, and the debug
+// package's documents are a link to the program's.
+TEST_F(DebianPackage, GivesEveryEntryItsModeAndOwner)
+{
+    struct Case {
+        std::string package;
+        PackedModes modes;
+    };
+    const Case cases[] = {
+        {deb, {{"/usr/games/ausweg"}, {}, {}}},
+        {dbgsym, {{}, {"/usr/share/doc/ausweg-dbgsym"}, {}}},
+    };
+    for (const Case &test : cases) {
+        const std::string contents = shell("dpkg-deb -c " + test.package);
+        EXPECT_EQ(wrong_modes(packed_entries(contents, "."), test.modes), std::vector<std::string>{})
+            << test.package << ":\n"
+            << contents;
+    }
+    for (const PackedEntry &entry : packed_entries(shell("dpkg-deb -c " + dbgsym), "."))
+        EXPECT_TRUE(entry.path != "/usr/share/doc/ausweg-dbgsym" || entry.target == "ausweg")
+            << entry.path << " -> " << entry.target;
 }
 
 // repack.py, run again on the packages it has made, leaves them the same bytes: what
@@ -278,6 +308,8 @@ TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
         EXPECT_NE(contents.find(top + file + "\n"), std::string::npos) << file;
     const std::string listing = shell("tar tvzf " + tarball);
     EXPECT_EQ(closed_folders(listing), std::vector<std::string>{}) << listing;
+    EXPECT_EQ(wrong_modes(packed_entries(listing, top), {{"/games/ausweg"}, {}, {}}), std::vector<std::string>{})
+        << listing;
 }
 
 } // namespace
