@@ -132,14 +132,15 @@ TEST_F(DebianPackage, GivesEveryEntryItsModeAndOwner)
             << entry.path << " -> " << entry.target;
 }
 
-// repack.py, run again on the packages it has made, leaves them the same bytes: what
-// it reads back of its own output it takes as what it wrote.
+// repack.py, run again on the packages it has made (the .tar.gz beside them too),
+// leaves them the same bytes: what it reads back of its own output it takes as what it
+// wrote.
 TEST_F(DebianPackage, IsTheSameOnceRepackedAgain)
 {
     char scratch[] = "/tmp/ausweg-repack-XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
     const std::string root = scratch;
-    for (const std::string &package : {deb, dbgsym}) {
+    for (const std::string &package : {deb, dbgsym, packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz"}) {
         const std::string copy = root + package.substr(package.rfind('/'));
         int status = -1;
         const std::string repacked =
@@ -310,6 +311,30 @@ TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
     EXPECT_EQ(closed_folders(listing), std::vector<std::string>{}) << listing;
     EXPECT_EQ(wrong_modes(packed_entries(listing, top), {{"/games/ausweg"}, {}, {}}), std::vector<std::string>{})
         << listing;
+}
+
+// Packed by a user other than root (the fixture packs as root), the .tar.gz still
+// gives every entry to root: a root who unpacks it would keep that user as the owner.
+TEST(TarPackage, IsRootsWhoeverPacksIt)
+{
+    const std::string tarball = packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz";
+    ASSERT_TRUE(exists(tarball)) << "no archive at " << tarball;
+    char scratch[] = "/tmp/ausweg-tar-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    const std::string top = "ausweg-" AUSWEG_VERSION "-Linux";
+    const std::string copy = root + "/" + top + ".tar.gz";
+    int status = -1;
+    const std::string repacked = shell("tar xzf " + tarball + " -C " + root + " && tar czf " + copy + " -C " + root +
+                                           " --owner=packer:1000 --group=packer:1000 " + top +
+                                           " && /usr/bin/python3 " SOURCE_DIR "/packaging/repack.py " + copy,
+                                       &status);
+    ASSERT_EQ(status, 0) << repacked;
+    const std::string listing = shell("tar tvzf " + copy);
+    EXPECT_EQ(wrong_modes(packed_entries(listing, top + "/"), {{"/games/ausweg"}, {}, {}}), std::vector<std::string>{})
+        << listing;
+    EXPECT_EQ(shell("tar tvzf " + copy + " --numeric-owner | grep -vc ' 0/0 '"), "0\n") << listing;
+    (void)shell("rm -rf " + root);
 }
 
 } // namespace
