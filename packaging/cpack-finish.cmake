@@ -1,8 +1,9 @@
 # Run by cpack once it has made its packages (CPACK_POST_BUILD_SCRIPTS): repack.py
-# writes the .deb's Installed-Size by dpkg's rule and the .zip's entries in order.
+# writes the .deb's Installed-Size by dpkg's rule, the .tar.gz's entries as root's and
+# the .zip's entries in order.
 set(_ausweg_repacked)
 foreach(_ausweg_package IN LISTS CPACK_PACKAGE_FILES)
-  if(_ausweg_package MATCHES "\\.(deb|ddeb|zip)$")
+  if(_ausweg_package MATCHES "\\.(deb|ddeb|tar\\.gz|zip)$")
     list(APPEND _ausweg_repacked "${_ausweg_package}")
   endif()
 endforeach()

@@ -11,6 +11,8 @@ The debug package also gets what CMake 3.25's cpack leaves out or writes by the 
 folder: its md5sums by the installed paths (not the staging folder's), its build ids in
 order, its symbol files mode 0644, and its documents' folder as a link to the program's,
 as Debian's own debug packages have it.
+A .tar.gz gets every entry owned by root (cpack gives them the packer's user and group,
+which a root who unpacks it would keep).
 A .zip gets its entries in the order of their names, not in the file system's.
 """
 
@@ -94,9 +96,11 @@ def control_field(text, field):
 def with_doc_link(data, package, program):
     """The debug package's data with /usr/share/doc/PACKAGE a link to PROGRAM's folder."""
     template = next(info for info, _ in data if info.isdir())
-    for name, kind in (("./usr/share/", tarfile.DIRTYPE), ("./usr/share/doc/", tarfile.DIRTYPE),
+    # Names without the trailing slash of a folder, as the tar reader gives them: a
+    # package repacked again gets nothing twice.
+    for name, kind in (("./usr/share", tarfile.DIRTYPE), ("./usr/share/doc", tarfile.DIRTYPE),
                        ("./usr/share/doc/" + package, tarfile.SYMTYPE)):
-        if any(info.name == name for info, _ in data):
+        if any(info.name.rstrip("/") == name for info, _ in data):
             continue
         info = tarfile.TarInfo(name)
         info.type, info.mtime = kind, template.mtime
@@ -105,7 +109,7 @@ def with_doc_link(data, package, program):
         if kind == tarfile.SYMTYPE:
             info.linkname = program
         data.append((info, None))
-    return sorted(data, key=lambda entry: entry[0].name)
+    return sorted(data, key=lambda entry: entry[0].name.rstrip("/"))
 
 
 def md5sums(data):
@@ -151,6 +155,16 @@ def repack_deb(path):
         file.write(write_ar(members))
 
 
+def repack_tar(path):
+    """Rewrites the .tar.gz at PATH with every entry root's."""
+    with open(path, "rb") as file:
+        entries = read_tar(file.read())
+    for info, _ in entries:
+        info.uid, info.gid, info.uname, info.gname = 0, 0, "root", "root"
+    with open(path, "wb") as file:
+        file.write(write_tar(entries))
+
+
 def repack_zip(path):
     """Rewrites the .zip at PATH with its entries in the order of their names."""
     with zipfile.ZipFile(path) as archive:
@@ -165,6 +179,8 @@ def main():
     for path in sys.argv[1:]:
         if path.endswith((".deb", ".ddeb")):
             repack_deb(path)
+        elif path.endswith(".tar.gz"):
+            repack_tar(path)
         elif path.endswith(".zip"):
             repack_zip(path)
     return 0

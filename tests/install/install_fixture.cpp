@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
+
 namespace install_fixtures {
 
 using namespace std::chrono_literals;
@@ -99,6 +102,76 @@ std::vector<std::string> closed_folders(const std::string &listing)
         if (!line.empty() && line[0] == 'd' && line.rfind("drwxr-xr-x ", 0) != 0)
             closed.push_back(line);
     return closed;
+}
+
+std::vector<PackedEntry> packed_entries(const std::string &listing, const std::string &top)
+{
+    std::vector<PackedEntry> entries;
+    for (const std::string &line : lines_of(listing)) {
+        std::istringstream fields(line);
+        PackedEntry entry;
+        std::string date, time, name;
+        if (!(fields >> entry.mode >> entry.owner >> entry.size >> date >> time))
+            continue;
+        std::getline(fields >> std::ws, name);
+        const size_t arrow = name.find(" -> ");
+        if (arrow != std::string::npos) {
+            entry.target = name.substr(arrow + 4);
+            name.erase(arrow);
+        }
+        if (name.rfind(top, 0) == 0)
+            name.erase(0, top.size());
+        while (!name.empty() && name.back() == '/')
+            name.pop_back();
+        entry.path = name.empty() || name[0] == '/' ? name : "/" + name;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+namespace {
+
+// True when `path` is one of `rules`, or, unless `exactly`, lies below one that names
+// a folder ("…/").
+bool matches(const std::string &path, const std::vector<std::string> &rules, bool exactly = false)
+{
+    for (const std::string &rule : rules)
+        if (rule.back() == '/' ? !exactly && path.rfind(rule, 0) == 0 : path == rule)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> wrong_modes(const std::vector<PackedEntry> &entries, const PackedModes &modes)
+{
+    std::vector<std::string> wrong;
+    for (const PackedEntry &entry : entries) {
+        const bool folder = entry.mode[0] == 'd';
+        // A folder below the links' folder is a folder; a link named exactly is a link.
+        const bool link = matches(entry.path, modes.links, folder);
+        std::string wanted = "-rw-r--r--";
+        if (link)
+            wanted = "lrwxrwxrwx";
+        else if (folder)
+            wanted = "drwxr-xr-x";
+        else if (matches(entry.path, modes.programs))
+            wanted = "-rwxr-xr-x";
+        else if (matches(entry.path, modes.read_only))
+            wanted = "-r--r--r--";
+        if (entry.mode != wanted)
+            wrong.push_back(entry.path + " is " + entry.mode + ", not " + wanted);
+        if (entry.owner != "root/root")
+            wrong.push_back(entry.path + " is " + entry.owner + "'s, not root's");
+        if (link && entry.target.empty())
+            wrong.push_back(entry.path + " points nowhere");
+    }
+    for (const std::vector<std::string> *named : {&modes.programs, &modes.links})
+        for (const std::string &path : *named)
+            if (path.back() != '/' && std::none_of(entries.begin(), entries.end(),
+                                                   [&](const PackedEntry &entry) { return entry.path == path; }))
+                wrong.push_back(path + " is missing");
+    return wrong;
 }
 
 std::string build_id(const std::string &path)

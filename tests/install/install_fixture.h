@@ -47,6 +47,35 @@ std::string entry_value(const std::string &entry, const std::string &key);
 // is not drwxr-xr-x.
 std::vector<std::string> closed_folders(const std::string &listing);
 
+// An entry of a package's listing in the form of tar tv and dpkg-deb -c
+// ("-rwxr-xr-x root/root 100592 2027-01-05 05:59 ./usr/games/ausweg").
+struct PackedEntry {
+    std::string mode;   // as ls shows it: "drwxr-xr-x", "lrwxrwxrwx"
+    std::string owner;  // "root/root"
+    long size = 0;      // as listed: 0 for a link
+    std::string path;   // below the package's top, from "/", without a folder's "/"
+    std::string target; // a link's; empty for anything else
+};
+
+// The entries of such a listing, their paths with `top` (".", the .tar.gz's folder)
+// taken off.
+std::vector<PackedEntry> packed_entries(const std::string &listing, const std::string &top);
+
+// The modes a package's entries must have: the `links` lrwxrwxrwx, every folder
+// drwxr-xr-x, the programs -rwxr-xr-x, every other file -rw-r--r--, or -r--r--r--
+// below a folder of `read_only` (rpm's symbol files). A path that ends in "/" stands
+// for everything below that folder (for `links`, everything there but folders).
+struct PackedModes {
+    std::vector<std::string> programs;
+    std::vector<std::string> links;
+    std::vector<std::string> read_only;
+};
+
+// What is wrong with the entries' modes and owners, one line each: an entry not
+// root's, a mode other than its rule's, a link where none is listed, and a program or
+// link named exactly that the package lacks. Empty when all is well.
+std::vector<std::string> wrong_modes(const std::vector<PackedEntry> &entries, const PackedModes &modes);
+
 // The build id of an ELF file, as readelf shows it, or "".
 std::string build_id(const std::string &path);
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -81,31 +80,84 @@ TEST_F(DebianPackage, CarriesStrippedBinariesAndItsCopyright)
     (void)shell("rm -rf " + root);
 }
 
+const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
+
 // Packed under umask 077 (the fixture does), every folder is still open to all, and
-// the size is dpkg's: each regular file in KiB rounded up, 1 for every other entry
-// (the tree's own folder among them), whatever file system it was packed on.
+// the size is dpkg-gencontrol's, for the program's package and for its debug package,
+// which holds a link: each regular file and each link in KiB rounded up (a link's size
+// being that of the path it holds), 1 for every other entry (the tree's own folder
+// among them), whatever file system it was packed on.
 TEST_F(DebianPackage, HasOpenFoldersAndDpkgsInstalledSize)
 {
-    const std::string contents = shell("dpkg-deb -c " + deb);
-    EXPECT_EQ(closed_folders(contents), std::vector<std::string>{}) << contents;
-    long size = 0;
-    bool root = false;
-    for (const std::string &line : lines_of(contents)) {
-        std::istringstream fields(line);
-        std::string mode, owner, name;
-        long bytes = 0;
-        fields >> mode >> owner >> bytes;
-        root = root || line.substr(line.size() - 2) == "./";
-        size += mode[0] == '-' ? (bytes + 1023) / 1024 : 1;
+    for (const std::string &package : {deb, dbgsym}) {
+        const std::string contents = shell("dpkg-deb -c " + package);
+        EXPECT_EQ(closed_folders(contents), std::vector<std::string>{}) << contents;
+        long size = 0;
+        bool root = false;
+        for (const PackedEntry &entry : packed_entries(contents, ".")) {
+            root = root || entry.path.empty();
+            if (entry.mode[0] == '-')
+                size += (entry.size + 1023) / 1024;
+            else if (entry.mode[0] == 'l')
+                size += (static_cast<long>(entry.target.size()) + 1023) / 1024;
+            else
+                size += 1;
+        }
+        EXPECT_EQ(shell("dpkg-deb -f " + package + " Installed-Size"), std::to_string(size + (root ? 0 : 1)) + "\n")
+            << package << ":\n"
+            << contents;
     }
-    EXPECT_EQ(deb_field("Installed-Size"), std::to_string(size + (root ? 0 : 1)));
+}
+
+// Every entry is root's, and has the mode of what it is, though packed under umask
+// 077: the program runs, the module and everything else is read only, and the debug
+// package's documents are a link to the program's.
+TEST_F(DebianPackage, GivesEveryEntryItsModeAndOwner)
+{
+    struct Case {
+        std::string package;
+        PackedModes modes;
+    };
+    const Case cases[] = {
+        {deb, {{"/usr/games/ausweg"}, {}, {}}},
+        {dbgsym, {{}, {"/usr/share/doc/ausweg-dbgsym"}, {}}},
+    };
+    for (const Case &test : cases) {
+        const std::string contents = shell("dpkg-deb -c " + test.package);
+        EXPECT_EQ(wrong_modes(packed_entries(contents, "."), test.modes), std::vector<std::string>{})
+            << test.package << ":\n"
+            << contents;
+    }
+    for (const PackedEntry &entry : packed_entries(shell("dpkg-deb -c " + dbgsym), "."))
+        EXPECT_TRUE(entry.path != "/usr/share/doc/ausweg-dbgsym" || entry.target == "ausweg")
+            << entry.path << " -> " << entry.target;
+}
+
+// repack.py, run again on the packages it has made (the .tar.gz beside them too),
+// leaves them the same bytes: what it reads back of its own output it takes as what it
+// wrote.
+TEST_F(DebianPackage, IsTheSameOnceRepackedAgain)
+{
+    char scratch[] = "/tmp/ausweg-repack-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    for (const std::string &package : {deb, dbgsym, packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz"}) {
+        const std::string copy = root + package.substr(package.rfind('/'));
+        int status = -1;
+        const std::string repacked =
+            shell("cp " + package + " " + copy + " && /usr/bin/python3 " SOURCE_DIR "/packaging/repack.py " + copy +
+                      " && cmp " + package + " " + copy,
+                  &status);
+        EXPECT_EQ(status, 0) << package << " changed once repacked again: " << repacked
+                             << shell("dpkg-deb -f " + copy + " Installed-Size; dpkg-deb -c " + copy);
+    }
+    (void)shell("rm -rf " + root);
 }
 
 // The symbols ship apart, in ausweg-dbgsym, one file for each binary named by its build
 // id; the binaries themselves carry no .comment section.
 TEST_F(DebianPackage, ShipsItsSymbolsApartByBuildId)
 {
-    const std::string dbgsym = packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb";
     ASSERT_TRUE(exists(dbgsym)) << "no debug package at " << dbgsym;
     const std::string root = unpacked_deb({dbgsym});
     ASSERT_FALSE(root.empty()) << "no folder to unpack the packages into";
@@ -141,9 +193,7 @@ TEST_F(DebianPackage, PassesLintian)
 TEST_F(DebianPackage, ItsDebugPackagePassesLintian)
 {
     int status = -1;
-    const std::string report = run_program(
-        {"lintian", "--fail-on", "error,warning", packages + "/ausweg-dbgsym_" AUSWEG_VERSION "_" DEB_ARCH ".ddeb"}, {},
-        &status);
+    const std::string report = run_program({"lintian", "--fail-on", "error,warning", dbgsym}, {}, &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_EQ(report.find("E: "), std::string::npos) << report;
     EXPECT_EQ(report.find("W: "), std::string::npos) << report;
@@ -260,6 +310,32 @@ TEST(TarPackage, HoldsTheSameTreeAndTheLicence)
         EXPECT_NE(contents.find(top + file + "\n"), std::string::npos) << file;
     const std::string listing = shell("tar tvzf " + tarball);
     EXPECT_EQ(closed_folders(listing), std::vector<std::string>{}) << listing;
+    EXPECT_EQ(wrong_modes(packed_entries(listing, top), {{"/games/ausweg"}, {}, {}}), std::vector<std::string>{})
+        << listing;
+}
+
+// Packed by a user other than root (the fixture packs as root), the .tar.gz still
+// gives every entry to root: a root who unpacks it would keep that user as the owner.
+TEST(TarPackage, IsRootsWhoeverPacksIt)
+{
+    const std::string tarball = packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz";
+    ASSERT_TRUE(exists(tarball)) << "no archive at " << tarball;
+    char scratch[] = "/tmp/ausweg-tar-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string root = scratch;
+    const std::string top = "ausweg-" AUSWEG_VERSION "-Linux";
+    const std::string copy = root + "/" + top + ".tar.gz";
+    int status = -1;
+    const std::string repacked = shell("tar xzf " + tarball + " -C " + root + " && tar czf " + copy + " -C " + root +
+                                           " --owner=packer:1000 --group=packer:1000 " + top +
+                                           " && /usr/bin/python3 " SOURCE_DIR "/packaging/repack.py " + copy,
+                                       &status);
+    ASSERT_EQ(status, 0) << repacked;
+    const std::string listing = shell("tar tvzf " + copy);
+    EXPECT_EQ(wrong_modes(packed_entries(listing, top + "/"), {{"/games/ausweg"}, {}, {}}), std::vector<std::string>{})
+        << listing;
+    EXPECT_EQ(shell("tar tvzf " + copy + " --numeric-owner | grep -vc ' 0/0 '"), "0\n") << listing;
+    (void)shell("rm -rf " + root);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 # -debuginfo, the .tar.gz, the .zip), the Windows .exe and the web page.
 #   first:  a folder on disk, umask 022, TZ=UTC, LC_ALL=C, the real clock, every core
 #   second: a folder of another name and depth on a tmpfs, umask 077, a time zone 14
-#           hours from UTC, LC_ALL=de_DE.UTF-8, the clock 397 days on (faketime), -j1
+#           hours from UTC, LC_ALL=de_DE.UTF-8, the clock 397 days on (faketime), -j1,
+#           and another host name (in a UTS namespace of its own, where the machine
+#           allows one; where not, it says why and keeps this host's name)
 # A difference is named down to the first member that differs (an archive's entry, its
 # listing of modes, owners and times, or an RPM's header), and shown.
 #   reproducible.sh SOURCE SCRATCH
@@ -118,13 +120,22 @@ show_difference() {
   fi
 }
 
+# The second build on a host of another name, in a UTS namespace of its own.
+other_host=()
+other_name="$(hostname)-second"
+if refused="$(unshare --uts hostname "$other_name" 2>&1)"; then
+  other_host=(unshare --uts sh -c "hostname $other_name && exec \"\$@\"" sh)
+  echo "reproducible: the second build runs on the host $other_name"
+else
+  echo "reproducible: the second build keeps this host's name, no UTS namespace here: ${refused:-unshare failed}"
+fi
 first="$scratch/one/ausweg"
 second_scratch="$(mktemp -d /dev/shm/ausweg-reproducible.XXXXXX)"
 trap 'rm -rf "$second_scratch"' EXIT
 second="$second_scratch/a-second-folder/deeper/src"
 (umask 022 && TZ=UTC LC_ALL=C LANG=C build_all "$first" "$(nproc)")
 (umask 077 && export TZ=Pacific/Kiritimati LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 &&
-  faketime -f +397d bash -c "$(declare -f build_all); $(declare -p source presets); build_all '$second' 1")
+  "${other_host[@]}" faketime -f +397d bash -c "$(declare -f build_all); $(declare -p source presets); build_all '$second' 1")
 
 listed_first="$(artefacts "$first")"
 listed_second="$(artefacts "$second")"

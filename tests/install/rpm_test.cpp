@@ -43,6 +43,53 @@ TEST_F(RpmPackage, PutsEveryFileWhereFedoraAndOpenSuseLookForIt)
         EXPECT_FALSE(holds(shared)) << shared;
 }
 
+// A package's entries in the form of tar tv, as packed_entries reads them.
+std::vector<PackedEntry> rpm_entries(const std::string &package)
+{
+    return packed_entries(shell("rpm -qp --queryformat '[%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} "
+                                "%{FILESIZES} - - %{FILENAMES}%|FILELINKTOS?{ -> %{FILELINKTOS}}|\\n]' " +
+                                package),
+                          "");
+}
+
+// The only folders the package owns are those of its own name, and the ones rpm gives
+// every package with binaries, for the links by build id: the others (the manual
+// pages' of a language, the icons' of a size) belong to the system, and removing the
+// package must not take them.
+TEST_F(RpmPackage, OwnsOnlyTheFoldersOfItsName)
+{
+    const std::vector<PackedEntry> entries = rpm_entries(rpm);
+    ASSERT_FALSE(entries.empty());
+    for (const PackedEntry &entry : entries)
+        if (entry.mode[0] == 'd' && entry.path.find("ausweg") == std::string::npos) {
+            EXPECT_EQ(entry.path.rfind("/usr/lib/.build-id", 0), 0U) << "owns " << entry.path;
+        }
+}
+
+// Every entry is root's, and has the mode of what it is, though packed under umask
+// 077: the program runs, the module and everything else is read only, and rpm's
+// symbol files read only to their owner too; the links by build id are links.
+TEST_F(RpmPackage, GivesEveryEntryItsModeAndOwner)
+{
+    struct Case {
+        std::string package;
+        PackedModes modes;
+    };
+    const Case cases[] = {
+        {rpm, {{"/usr/bin/ausweg"}, {"/usr/lib/.build-id/"}, {}}},
+        {debuginfo, {{}, {"/usr/lib/debug/.build-id/"}, {"/usr/lib/debug/usr/"}}},
+    };
+    for (const Case &test : cases) {
+        const std::vector<PackedEntry> entries = rpm_entries(test.package);
+        ASSERT_FALSE(entries.empty()) << test.package;
+        EXPECT_EQ(wrong_modes(entries, test.modes), std::vector<std::string>{}) << test.package << ":\n"
+                                                                                << shell("rpm -qplv " + test.package);
+        EXPECT_TRUE(
+            std::any_of(entries.begin(), entries.end(), [](const PackedEntry &entry) { return entry.mode[0] == 'l'; }))
+            << test.package << " has no links by build id";
+    }
+}
+
 TEST_F(RpmPackage, HasItsFieldsAndFindsItsDependencies)
 {
     EXPECT_EQ(shell("rpm -qp --queryformat '%{NAME} %{VERSION} %{LICENSE}\\n' " + rpm),
