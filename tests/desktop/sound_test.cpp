@@ -372,7 +372,7 @@ std::vector<Found> processes_with(const std::string &variable)
     if (proc == nullptr)
         return found;
     while (const dirent *entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
         if (pid <= 0 || pid == getpid())
             continue;
         const std::string folder = std::string("/proc/") + entry->d_name;

@@ -144,12 +144,22 @@ TEST_F(DebianPackage, IsTheSameOnceRepackedAgain)
     for (const std::string &package : {deb, dbgsym, packages + "/ausweg-" AUSWEG_VERSION "-Linux.tar.gz"}) {
         const std::string copy = root + package.substr(package.rfind('/'));
         int status = -1;
-        const std::string repacked =
-            shell("cp " + package + " " + copy + " && /usr/bin/python3 " SOURCE_DIR "/packaging/repack.py " + copy +
-                      " && cmp " + package + " " + copy,
-                  &status);
-        EXPECT_EQ(status, 0) << package << " changed once repacked again: " << repacked
-                             << shell("dpkg-deb -f " + copy + " Installed-Size; dpkg-deb -c " + copy);
+        std::string command = "cp ";
+        command += package;
+        command += " ";
+        command += copy;
+        command += " && /usr/bin/python3 " SOURCE_DIR "/packaging/repack.py ";
+        command += copy;
+        command += " && cmp ";
+        command += package;
+        command += " ";
+        command += copy;
+        const std::string repacked = shell(command, &status);
+        std::string listing = "dpkg-deb -f ";
+        listing += copy;
+        listing += " Installed-Size; dpkg-deb -c ";
+        listing += copy;
+        EXPECT_EQ(status, 0) << package << " changed once repacked again: " << repacked << shell(listing);
     }
     (void)shell("rm -rf " + root);
 }
