@@ -70,6 +70,8 @@ TEST_F(Desktop, TheLocalesLettersAndTheLabelsMnemonicsAnswer)
         {{"LANG=es_ES.UTF-8"}, {"o", "n"}, {"s"}},
         {{"LANG=ru_RU.UTF-8"}, {"j", "Cyrillic_en"}, {"o", "Cyrillic_de"}},
         {{"LANG=he_IL.UTF-8"}, {"j", "hebrew_lamed"}, {"hebrew_kaph"}},
+        // Right to left, where GTK puts Yes on the right: Left goes to No, Right to Yes.
+        {{"LANG=he_IL.UTF-8"}, {"Left", "Return"}, {"Left", "Right", "Return"}},
         {{"LANG=ja_JP.UTF-8"}, {"j", "n"}, {"y"}},
         {{"LANG=de_DE.UTF-8"}, {"o", "n"}, {"j"}},
         {{"LANG=de_DE.UTF-8"}, {"alt+n"}, {"alt+j"}}, // "_Ja", "_Nein"
@@ -246,7 +248,9 @@ TEST_F(DesktopModule, UpAndDownMoveBetweenYesAndNoAsLeftAndRightDo)
 }
 
 // Keys typed ahead reach a box before the window manager has given it the keyboard
-// focus: there GTK's own Tab and arrows leave the focus where it is.
+// focus: there GTK's own Tab and arrows leave the focus where it is. In a right-to-left
+// language GTK puts Yes on the right: an arrow goes the way it points, to No on the
+// left and back to Yes on the right, and Tab still goes from Yes to No.
 TEST_F(DesktopModule, TabAndTheArrowsMoveBetweenTheButtonsOfABoxWithoutTheFocus)
 {
     // No window gets the focus from the pointer either.
@@ -254,6 +258,7 @@ TEST_F(DesktopModule, TabAndTheArrowsMoveBetweenTheButtonsOfABoxWithoutTheFocus)
     const struct {
         std::vector<guint> keys;
         int focused;
+        bool right_to_left = false;
     } rows[] = {
         {{GDK_KEY_Tab}, GTK_RESPONSE_NO},
         {{GDK_KEY_Tab, GDK_KEY_Tab}, GTK_RESPONSE_YES},
@@ -263,19 +268,40 @@ TEST_F(DesktopModule, TabAndTheArrowsMoveBetweenTheButtonsOfABoxWithoutTheFocus)
         {{GDK_KEY_Right, GDK_KEY_Right}, GTK_RESPONSE_NO},
         {{GDK_KEY_Down, GDK_KEY_Left}, GTK_RESPONSE_YES},
         {{GDK_KEY_Left}, GTK_RESPONSE_YES},
+        {{GDK_KEY_Left}, GTK_RESPONSE_NO, true},
+        {{GDK_KEY_KP_Left}, GTK_RESPONSE_NO, true},
+        {{GDK_KEY_Left, GDK_KEY_Left}, GTK_RESPONSE_NO, true},
+        {{GDK_KEY_Right}, GTK_RESPONSE_YES, true},
+        {{GDK_KEY_Left, GDK_KEY_Right}, GTK_RESPONSE_YES, true},
+        {{GDK_KEY_Left, GDK_KEY_KP_Right}, GTK_RESPONSE_YES, true},
+        {{GDK_KEY_Up}, GTK_RESPONSE_NO, true},
+        {{GDK_KEY_Up, GDK_KEY_Down}, GTK_RESPONSE_YES, true},
+        {{GDK_KEY_Tab}, GTK_RESPONSE_NO, true},
+        {{GDK_KEY_ISO_Left_Tab}, GTK_RESPONSE_NO, true},
     };
     for (const auto &row : rows) {
         int focused = GTK_RESPONSE_NONE;
         bool active = true;
+        bool yes_on_the_right = false;
+        gtk_widget_set_default_direction(row.right_to_left ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
         (void)show_and_look(Buttons::YesNo, ausweg::Icon::Question, [&](GtkDialog *box) {
             active = gtk_window_is_active(GTK_WINDOW(box)) != FALSE;
+            GtkAllocation yes{};
+            GtkAllocation no{};
+            gtk_widget_get_allocation(gtk_dialog_get_widget_for_response(box, GTK_RESPONSE_YES), &yes);
+            gtk_widget_get_allocation(gtk_dialog_get_widget_for_response(box, GTK_RESPONSE_NO), &no);
+            yes_on_the_right = yes.x > no.x;
             for (const guint key : row.keys)
                 send_key(box, key);
             focused = focused_response(box);
             return GTK_RESPONSE_NO;
         });
+        gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
+        const std::string which = std::string(gdk_keyval_name(row.keys.back())) + " after " +
+                                  std::to_string(row.keys.size() - 1) + (row.right_to_left ? ", right to left" : "");
         EXPECT_FALSE(active) << "the box had the focus: the case is not shown";
-        EXPECT_EQ(focused, row.focused) << gdk_keyval_name(row.keys.back()) << " after " << row.keys.size() - 1;
+        EXPECT_EQ(yes_on_the_right, row.right_to_left) << which << ": the buttons are not laid out so";
+        EXPECT_EQ(focused, row.focused) << which;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -25,6 +26,9 @@ constexpr auto quiet = 1500ms;
 
 // The boxes answered in a row before looking at what is left of them.
 constexpr size_t boxes_before_looking = 6;
+
+// The most answered boxes the program keeps on screen while answers come.
+constexpr size_t most_answered_boxes = 32;
 
 // What a test shows the program on: where the next box is, how many windows are up,
 // and how a box is answered.
@@ -80,6 +84,57 @@ TEST(PileUp, ABareXServerShowsAtMostOneAnsweredBoxBehindTheBoxShown)
                            display.type(keys);
                        }},
                       session);
+}
+
+// Answers come faster than a moment of quiet, past the most answered boxes kept: the
+// oldest go, but never the box the person gave the focus, through which the keys reach
+// every later box; once quiet, that box alone stays behind the box shown. The pointer
+// is away from every box, so that no key finds a box by it once the focused one went.
+TEST(PileUp, PastTheMostKeptTheBoxWithTheFocusStaysAndTheKeysStillReachEveryBox)
+{
+    if (!have_program("Xvfb") || !have_program("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (Debian: xvfb, xdotool)";
+    const XDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    (void)run_program({"xdotool", "mousemove", "0", "0"}, {display.env()});
+    SessionOptions options;
+    options.terminal = false;
+    options.env = {display.env(), "LANG=C.UTF-8"};
+    PtySession session(options);
+
+    // Yes, then No, again and again: three boxes a pass, until more are answered than
+    // are kept; then the way out and the closing run.
+    std::vector<Step> steps = {{"ERROR", {"Return"}}};
+    while (steps.size() <= most_answered_boxes + 4)
+        steps = join(steps, {{"Frage", {"y"}}, {"Frage", {"n"}}, {"Aussage", {"Return"}}});
+    steps = join(join(steps, {{"Frage", {"n"}}, {"Frage", {"y"}}}), closing_steps({{"y"}}));
+
+    std::vector<std::string> answered;
+    for (const Step &step : steps) {
+        const std::string id = display.wait_window(step.caption, answered);
+        ASSERT_FALSE(id.empty()) << "no new box titled \"" << step.caption << "\" after " << answered.size()
+                                 << " boxes";
+        if (answered.empty())
+            display.focus(id);
+        const std::vector<std::string> up = display.all_windows();
+        EXPECT_LE(up.size(), most_answered_boxes + 1) << "answered boxes piled up behind box " << answered.size() + 1;
+        if (!answered.empty()) {
+            EXPECT_NE(std::find(up.begin(), up.end(), answered.front()), up.end())
+                << "the box with the focus went, behind box " << answered.size() + 1;
+        }
+        if (answered.size() == most_answered_boxes + 4) {
+            std::this_thread::sleep_for(quiet);
+            std::vector<std::string> left = display.all_windows();
+            std::vector<std::string> want = {answered.front(), id};
+            std::sort(left.begin(), left.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(left, want) << "after a moment of quiet behind box " << answered.size() + 1;
+        }
+        display.type(step.keys);
+        answered.push_back(id);
+    }
+    expect_exit(session, 1, 10s);
+    EXPECT_EQ(session.error_output(), "");
 }
 
 TEST(PileUp, ASeatWithoutAKeyboardShowsAtMostOneAnsweredBoxBehindTheBoxShown)

@@ -238,35 +238,107 @@ TEST(LayOutBox, GivesWayInTheRightOrder)
         int padding;    // columns between the frame and the mark
         bool pad_row;   // a blank row above the text
         bool blank_row; // a blank row between the text and the buttons
+        int lines;      // of the text, shown
         bool cut;       // the text ends with "…"
         bool shortened; // the caption ends with "…"
     } rows[] = {
-        {"RoomyScreenShowsAll", 1, 24, 80, true, 2, true, true, false, false},
-        {"HugeScreenCentres", 6, 100, 300, true, 2, true, true, false, false},
-        {"NarrowScreenLosesShadowAndPadding", 2, 6, 20, false, 1, false, false, true, false},
-        {"JustHighEnoughForAll", 1, 8, 80, true, 2, true, true, false, false},
-        {"LowScreenLosesThePadRowFirst", 1, 7, 80, true, 2, false, true, false, false},
-        {"LowerScreenLosesTheShadowNext", 6, 7, 80, false, 2, false, true, false, false},
-        {"JustHighEnoughForTheBlankRow", 1, 6, 80, false, 2, false, true, false, false},
-        {"LowerStillLosesTheBlankRowBeforeAnyText", 6, 6, 80, false, 2, false, false, false, false},
-        {"JustHighEnoughForTheWholeText", 1, 5, 80, false, 2, false, false, false, false},
-        {"LowestScreenCutsTheText", 6, 5, 80, false, 2, false, false, true, false},
-        {"LeastHeightKeepsOneLine", 1, 4, 80, false, 2, false, false, true, false},
-        {"SmallScreenCutsTheTextWithoutTheBlankRow", 1, 6, 20, false, 1, false, false, true, false},
-        {"SmallerScreenCutsTheTextWithoutTheBlankRow", 11, 5, 15, false, 1, false, false, true, false},
-        {"LongCaptionShortened", 6, 24, 40, true, 2, true, true, false, true},
+        {"RoomyScreenShowsAll", 1, 24, 80, true, 2, true, true, 2, false, false},
+        {"HugeScreenCentres", 6, 100, 300, true, 2, true, true, 3, false, false},
+        {"NarrowScreenLosesShadowAndPadding", 2, 6, 20, false, 1, false, false, 3, true, false},
+        {"JustHighEnoughForAll", 1, 8, 80, true, 2, true, true, 2, false, false},
+        {"LowScreenLosesThePadRowFirst", 1, 7, 80, true, 2, false, true, 2, false, false},
+        {"LowerScreenLosesTheShadowNext", 6, 7, 80, false, 2, false, true, 3, false, false},
+        {"JustHighEnoughForTheBlankRow", 1, 6, 80, false, 2, false, true, 2, false, false},
+        {"LowerStillLosesTheBlankRowBeforeAnyText", 6, 6, 80, false, 2, false, false, 3, false, false},
+        {"JustHighEnoughForTheWholeText", 1, 5, 80, false, 2, false, false, 2, false, false},
+        {"LowestScreenCutsTheText", 6, 5, 80, false, 2, false, false, 2, true, false},
+        {"LeastHeightKeepsOneLine", 1, 4, 80, false, 2, false, false, 1, true, false},
+        {"SmallScreenCutsTheTextWithoutTheBlankRow", 1, 6, 20, false, 1, false, false, 3, true, false},
+        {"SmallerScreenCutsTheTextWithoutTheBlankRow", 11, 5, 15, false, 1, false, false, 2, true, false},
+        {"LongCaptionShortened", 6, 24, 40, true, 2, true, true, 6, false, true},
+        {"LongCaptionJustFits", 6, 24, 46, true, 2, true, true, 4, false, false},
+        {"LongCaptionOneColumnShortShortened", 6, 24, 45, true, 2, true, true, 4, false, true},
+        // Row by row, a box of three lines loses one thing with each row less: the blank
+        // row above the text, the shadow, the blank row above the buttons, then a line.
+        {"ThreeLinesNineRowsShowAll", 6, 9, 80, true, 2, true, true, 3, false, false},
+        {"ThreeLinesEightRowsLoseThePadRow", 6, 8, 80, true, 2, false, true, 3, false, false},
+        {"ThreeLinesSevenRowsLoseTheShadow", 6, 7, 80, false, 2, false, true, 3, false, false},
+        {"ThreeLinesSixRowsLoseTheBlankRow", 6, 6, 80, false, 2, false, false, 3, false, false},
+        {"ThreeLinesFiveRowsLoseALine", 6, 5, 80, false, 2, false, false, 2, true, false},
+        {"ThreeLinesFourRowsKeepOneLine", 6, 4, 80, false, 2, false, false, 1, true, false},
+        // And a question of one line, down to the least height without cutting it.
+        {"OneLineSevenRowsShowAll", 2, 7, 80, true, 2, true, true, 1, false, false},
+        {"OneLineSixRowsLoseThePadRow", 2, 6, 80, true, 2, false, true, 1, false, false},
+        {"OneLineFiveRowsLoseTheShadow", 2, 5, 80, false, 2, false, true, 1, false, false},
+        {"OneLineFourRowsLoseTheBlankRow", 2, 4, 80, false, 2, false, false, 1, false, false},
+        // Column by column: the shadow goes first, then padding, each at the last column
+        // that holds the buttons (a question) or the widest word beside the mark.
+        {"ButtonsJustHeldWithTheShadow", 2, 24, 22, true, 2, true, true, 6, false, false},
+        {"ButtonsOneColumnLessLoseTheShadow", 2, 24, 21, false, 2, true, true, 6, false, false},
+        {"ButtonsTwoColumnsLessLosePadding", 2, 24, 20, false, 1, true, true, 6, false, false},
+        {"ButtonsAtTheLeastWidth", 2, 24, 19, false, 1, true, true, 6, false, false},
+        {"WidestWordJustHeldWithTheShadow", 6, 24, 27, true, 2, true, true, 10, false, true},
+        {"WidestWordOneColumnLessLosesTheShadow", 6, 24, 26, false, 2, true, true, 10, false, true},
+        {"WidestWordTwoColumnsLessLosesPadding", 6, 24, 25, false, 1, true, true, 9, false, true},
     };
     for (const auto &row : rows) {
         const BoxLayout layout = lay_out_box(contents(row.dialog), row.rows, row.cols, narrow);
+        EXPECT_TRUE(layout.fits) << row.name;
         EXPECT_EQ(layout.shadow, row.shadow) << row.name;
         EXPECT_EQ(layout.mark_at.col - layout.left - box_size::frame, row.padding) << row.name;
         EXPECT_EQ(layout.text_at.row - layout.top - box_size::frame, row.pad_row ? 1 : 0) << row.name;
         const int text_end = layout.text_at.row + static_cast<int>(layout.lines.size());
         EXPECT_EQ(layout.buttons.at(0).row - text_end, row.blank_row ? 1 : 0) << row.name;
+        EXPECT_EQ(layout.lines.size(), static_cast<size_t>(row.lines)) << row.name;
         EXPECT_EQ(layout.lines.back().back() == L'\u2026', row.cut) << row.name;
         EXPECT_EQ(layout.caption.find(L'\u2026') != std::wstring::npos, row.shortened) << row.name;
         EXPECT_LE(std::abs(layout.left - (row.cols - layout.left - layout.width)), 1) << row.name << ": not centred";
         EXPECT_LE(std::abs(layout.top - (row.rows - layout.top - layout.height)), 1) << row.name << ": not centred";
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+// The last line shown of a cut text, on a screen of one text line: the mark after a
+// space where both fit, at the width where they just do and a column less; else in
+// place of the last words, else of the last characters; two columns wide where the
+// terminal draws "…" so.
+TEST(LayOutBox, MarksTheCutAfterTheLastLineWhereItFits)
+{
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const struct {
+        const wchar_t *text;
+        TerminalTraits terminal;
+        int cols; // the text has six fewer: the frame's and the padding's
+        const wchar_t *last;
+        const wchar_t *caption = L"";
+        const wchar_t *caption_shown = L""; // shortened to six columns fewer than the box
+    } rows[] = {
+        {L"abcdefgh\nxyz", narrow, 16, L"abcdefgh \u2026"}, // 8 + 1 + 1 columns: just fits
+        {L"abcdefgh\nxyz", narrow, 15, L"abcdefgh\u2026"},  // 8 + 1: just fits without the space
+        {L"abcdefgh\nxyz", narrow, 14, L"abcdefg\u2026"},
+        {L"abc defgh\nxyz", narrow, 17, L"abc defgh \u2026"},
+        {L"abc defgh\nxyz", narrow, 16, L"abc\u2026"},
+        {L"abcdefgh\nxyz", wide, 17, L"abcdefgh \u2026"}, // 8 + 1 + 2
+        {L"abcdefgh\nxyz", wide, 16, L"abcdefgh\u2026"},  // 8 + 2
+        {L"abcdefgh\nxyz", wide, 15, L"abcdefg\u2026"},
+        {L"abc defgh\nxyz", wide, 18, L"abc defgh \u2026"},
+        {L"abc defgh\nxyz", wide, 17, L"abc\u2026"},
+        {L"ab cdefgh i\nxyz", wide, 17, L"ab cdefgh\u2026"}, // 9 + 2 in place of the last word
+        {L"ab cdefgh i\nxyz", wide, 16, L"ab\u2026"},
+        {L"a bcdefgh\nxyz", narrow, 15, L"a\u2026"}, // the first word alone
+        // A caption cut after a space ends in the mark without it.
+        {L"abcdefgh\nxyz", narrow, 16, L"abcdefgh \u2026", L"Abcdefgh ijk", L" Abcdefgh\u2026 "},
+    };
+    for (const auto &row : rows) {
+        const BoxContents box{row.caption, L"", row.text, {L"OK"}, false};
+        const BoxLayout layout = lay_out_box(box, 4, row.cols, row.terminal);
+        const std::string what =
+            "on " + std::to_string(row.cols) + " columns" + (row.terminal.ambiguous_wide ? " (ambiguous wide)" : "");
+        ASSERT_EQ(layout.lines.size(), 1U) << what;
+        EXPECT_EQ(layout.lines[0], row.last) << what;
+        EXPECT_EQ(layout.caption, row.caption_shown) << what;
+        EXPECT_EQ(layout.mark_at.col - layout.left - box_size::frame, box_size::padding) << what;
+        expect_whole(box, layout, 4, row.cols, row.terminal, what);
     }
     (void)std::setlocale(LC_CTYPE, "C");
 }

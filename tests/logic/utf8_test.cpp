@@ -58,6 +58,32 @@ TEST(Utf8Decoder, PutsCharactersTogetherAndDropsStrayBytesAlone)
         {"BeyondUnicode", "\xF4\x90\x80\x80", U"????"},
         {"LastOfEachRange", "\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
          U"\u0800\uD7FF\U00010000\U0010FFFF"},
+        // Each length at the edges of its range, one row each, and the bytes just past.
+        {"LastAscii", "\x7F", U"\u007F"},
+        {"FirstContinuationAlone", "\x80y", U"?y"},
+        {"LastContinuationAlone", "\xBFy", U"?y"},
+        {"LastOverlongOfTwoBytes", "\xC1\xBFy", U"??y"},
+        {"FirstOfTwoBytes", "\xC2\x80", U"\u0080"},
+        {"LastOfTwoBytes", "\xDF\xBF", U"\u07FF"},
+        {"ThreeByteFormOfATwoByteCharacter", "\xE0\x82\x80y", U"???y"},
+        {"LastOverlongOfThreeBytes", "\xE0\x9F\xBFy", U"???y"},
+        {"FirstOfThreeBytes", "\xE0\xA0\x80", U"\u0800"},
+        {"LastBeforeTheSurrogatesLead", "\xEC\xBF\xBF", U"\uCFFF"},
+        {"LastBeforeSurrogates", "\xED\x9F\xBF", U"\uD7FF"},
+        {"FirstSurrogate", "\xED\xA0\x80y", U"???y"},
+        {"LastSurrogate", "\xED\xBF\xBFy", U"???y"},
+        {"FirstAfterSurrogates", "\xEE\x80\x80", U"\uE000"},
+        {"LastOfThreeBytes", "\xEF\xBF\xBF", U"\uFFFF"},
+        {"LastOverlongOfFourBytes", "\xF0\x8F\xBF\xBFy", U"????y"},
+        {"FirstOfFourBytes", "\xF0\x90\x80\x80", U"\U00010000"},
+        {"InsideFourBytes", "\xF1\x80\x80\x80\xF3\xBF\xBF\xBF", U"\U00040000\U000FFFFF"},
+        {"LastOfFourBytes", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+        {"FirstBeyondUnicode", "\xF4\x90\x80\x80y", U"????y"},
+        {"FirstByteBeyondUnicode", "\xF5\x80\x80\x80y", U"????y"},
+        {"FiveByteForm", "\xF8\x88\x80\x80\x80y", U"?????y"},
+        {"LastByte", "\xFFy", U"?y"},
+        {"CutShortAtTheFirstContinuationOfThree", "\xE0\xA0y", U"?y"},
+        {"CutShortAtTheLastContinuationOfFour", "\xF4\x8F\xBFy", U"?y"},
         {"Latin1Byte",
          "\xFC"
          "n",
@@ -84,14 +110,43 @@ TEST(Utf8, FirstSequenceIsWhatDecodingMakesOneCharacterOf)
         {"\xED\xA0\x80", 1},
         {"\xF4\x90\x80\x80", 1},
         {"\xF0\x9F\x98", 3},
+        {"\xE0\xA0", 2},
+        {"\xF4\x8F\xBF", 3},
+        {"\xE0\x82\x80", 1},
+        {"\xC1\xBF", 1},
+        {"\xC2\x80", 2},
+        {"\xF0\x8F\xBF\xBF", 1},
+        {"\xF0\x90\x80\x80", 4},
     };
     for (const auto &row : rows) {
         EXPECT_EQ(first_sequence_length(row.bytes), row.length) << row.bytes;
         EXPECT_EQ(decode_utf8(row.bytes.substr(0, row.length)).size(), 1U) << row.bytes;
     }
-    EXPECT_EQ(decode_utf8("a\xE0\x80\xAF"
-                          "b"),
-              U"a\uFFFD\uFFFD\uFFFDb");
+    // Whole strings, the maximal subparts of what cannot be decoded one U+FFFD each,
+    // a character cut short at the very end of the input too.
+    const struct {
+        std::string bytes;
+        std::u32string characters;
+    } strings[] = {
+        {"a\xE0\x80\xAF"
+         "b",
+         U"a\uFFFD\uFFFD\uFFFDb"},
+        {"a\xE0\x82\x80", U"a\uFFFD\uFFFD\uFFFD"},
+        {"a\xD0", U"a\uFFFD"},
+        {"a\xE0\xA0", U"a\uFFFD"},
+        {"a\xEF\xBF", U"a\uFFFD"},
+        {"a\xED\x9F", U"a\uFFFD"},
+        {"a\xF0\x90", U"a\uFFFD"},
+        {"a\xF0\x9F\x98", U"a\uFFFD"},
+        {"a\xF4\x8F\xBF", U"a\uFFFD"},
+        {"a\xE0", U"a\uFFFD"},
+        {"a\xF0", U"a\uFFFD"},
+        {"a\xED\xA0", U"a\uFFFD\uFFFD"},
+        {"a\xF4\x90\x80", U"a\uFFFD\uFFFD\uFFFD"},
+        {"\xF0\x9F\x98\xF0\x9F\x98\x80", U"\uFFFD\U0001F600"},
+    };
+    for (const auto &row : strings)
+        EXPECT_EQ(decode_utf8(row.bytes), row.characters) << row.bytes;
 }
 
 TEST(Utf8, EncodesWhatItDecodes)

@@ -77,6 +77,13 @@ const Case cases[] = {
     {"JapaneseNarrowTerminal", "LANG=ja_JP.UTF-8", false, true, true, false},
     {"JapaneseWideTerminal", "LANG=ja_JP.UTF-8", true, true, true, true},
     {"JapaneseTerminalThatNeverAnswers", "LANG=ja_JP.UTF-8", true, false, true, true},
+    {"ChineseNarrowTerminal", "LANG=zh_CN.UTF-8", false, true, true, false},
+    {"ChineseWideTerminal", "LANG=zh_CN.UTF-8", true, true, true, true},
+    {"TraditionalChineseNarrowTerminal", "LANG=zh_TW.UTF-8", false, true, true, false},
+    {"TraditionalChineseWideTerminal", "LANG=zh_TW.UTF-8", true, true, true, true},
+    {"KoreanNarrowTerminal", "LANG=ko_KR.UTF-8", false, true, true, false},
+    {"KoreanWideTerminal", "LANG=ko_KR.UTF-8", true, true, true, true},
+    {"KoreanTerminalThatNeverAnswers", "LANG=ko_KR.UTF-8", true, false, true, true},
     {"GermanLocaleAsksNothing", "LANG=de_DE.UTF-8", false, true, false, false},
     {"PlainUtf8LocaleAsksNothing", "LANG=C.UTF-8", false, true, false, false},
 };

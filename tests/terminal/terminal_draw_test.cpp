@@ -221,21 +221,49 @@ TEST(Terminal, IconMarksAreColouredUnlessNoColorIsSet)
     }
 }
 
+// The cursor stands on the first letter of the focused button's label, which is what a
+// braille display or a screen reader on the terminal follows: on either button, after
+// the focus has moved, in either language, with a shadow and without, and where the
+// terminal cannot hide it.
 TEST(Terminal, CursorStandsOnTheFocusedButton)
 {
-    // vt100 cannot hide the cursor: it must show where the focus is.
-    SessionOptions options;
-    options.env = {"TERM=vt100", "LANG=C.UTF-8"};
-    PtySession session(options);
-    Boxes boxes(session);
-    boxes.answer(1, enter);
-    boxes.expect(2);
-    EXPECT_TRUE(session.wait_until([](const Screen &screen) { return cursor_on(screen, "[ Yes ]"); }, 1s))
-        << "cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second << "\n"
-        << session.screen().dump();
-    session.type(tab);
-    EXPECT_TRUE(session.wait_until([](const Screen &screen) { return cursor_on(screen, "[ No ]"); }, 1s))
-        << "cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second;
+    const struct {
+        const char *name;
+        std::vector<std::string> env;
+        std::string keys; // typed on box 2
+        std::string face; // focused then, with the cursor on its label's first letter
+    } rows[] = {
+        // vt100 cannot hide the cursor: it must show where the focus is.
+        {"Vt100", {"TERM=vt100", "LANG=C.UTF-8"}, "", "[ Yes ]"},
+        {"Vt100AfterTab", {"TERM=vt100", "LANG=C.UTF-8"}, tab, "[ No ]"},
+        {"Shadow", {"TERM=xterm", "LANG=C.UTF-8"}, "", "[ Yes ]"},
+        {"ShadowAfterRight", {"TERM=xterm", "LANG=C.UTF-8"}, right, "[ No ]"},
+        {"ShadowBackAfterLeft", {"TERM=xterm", "LANG=C.UTF-8"}, right + left, "[ Yes ]"},
+        {"NoShadowAfterBackTab", {"TERM=xterm", "LANG=C.UTF-8", "NO_COLOR=1"}, back_tab, "[ No ]"},
+        {"German", {"TERM=xterm", "LANG=de_DE.UTF-8"}, "", "[ Ja ]"},
+        {"GermanAfterTab", {"TERM=xterm", "LANG=de_DE.UTF-8"}, tab, "[ Nein ]"},
+        {"GermanNoShadowAfterRight", {"TERM=xterm", "LANG=de_DE.UTF-8", "NO_COLOR=1"}, right, "[ Nein ]"},
+        {"GermanNoShadowBackAfterTabs", {"TERM=xterm", "LANG=de_DE.UTF-8", "NO_COLOR=1"}, tab + tab, "[ Ja ]"},
+    };
+    for (const auto &row : rows) {
+        SessionOptions options;
+        options.env = row.env;
+        options.env.push_back(std::string("LOCPATH=") + TEST_LOCPATH);
+        PtySession session(options);
+        Boxes boxes(session);
+        boxes.answer(1, enter);
+        boxes.expect(2);
+        session.type(row.keys);
+        const auto on_first_letter = [&](const Screen &screen) {
+            const auto [face_row, face_col] = screen.find(row.face);
+            return face_row >= 0 && focused(screen, row.face) && screen.cursor() == std::pair{face_row, face_col + 2};
+        };
+        EXPECT_TRUE(session.wait_until(on_first_letter))
+            << row.name << ": cursor at " << session.screen().cursor().first << "," << session.screen().cursor().second
+            << ", " << row.face << " at " << session.screen().find(row.face).first << ","
+            << session.screen().find(row.face).second << "\n"
+            << session.screen().dump();
+    }
 }
 
 /*** Boxes on terminals of every size ***/

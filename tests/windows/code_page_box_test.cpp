@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -44,38 +48,79 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnderWineOnCodePage, ::testing::ValuesIn(code_
 struct LongText {
     CodePage code_page;
     size_t bytes;
+    // The caption's bytes; without, the program's usual caption, of 21 characters.
+    std::optional<size_t> caption_bytes = std::nullopt;
 };
+
+constexpr CodePage japanese{"ja_JP.UTF-8", 932};
 
 // Texts that fit the box's stack buffer and texts far longer (a buffer under a page holds
 // at most 2048 UTF-16 units), on both routes. (On 1252 the bytes go to MessageBoxA as
-// they are, and Wine's shows at most 32766 of them, one UNICODE_STRING's worth.)
+// they are, and Wine's shows at most 32766 of them, one UNICODE_STRING's worth.) On
+// another code page, text and caption each with its terminating zero just around the
+// stack buffer's 1024 units: 1024 fit on the stack, 1025 do not; and around 2048 units,
+// the buffer's size in bytes.
 const LongText long_texts[] = {
-    {{"C", 1252}, 100},          {{"C", 1252}, 5000},          {{"C", 1252}, 32766},
-    {{"ja_JP.UTF-8", 932}, 100}, {{"ja_JP.UTF-8", 932}, 5000}, {{"ja_JP.UTF-8", 932}, 100000},
+    {{"C", 1252}, 100},
+    {{"C", 1252}, 5000},
+    {{"C", 1252}, 32766},
+    {japanese, 100},
+    {japanese, 5000},
+    {japanese, 100000},
+    // 1022, 1023, 1024 and 1025 units, beside the usual caption's 22.
+    {japanese, 999},
+    {japanese, 1000},
+    {japanese, 1001},
+    {japanese, 1002},
+    // 1023, 1024 and 1025 units, the caption taking almost all.
+    {japanese, 1, 1020},
+    {japanese, 1, 1021},
+    {japanese, 1, 1022},
+    // 1024 units: an empty text, halves, an empty caption; and 1025.
+    {japanese, 0, 1022},
+    {japanese, 511, 511},
+    {japanese, 512, 511},
+    {japanese, 1022, 0},
+    {japanese, 1023, 0},
+    // 2048 and 2049 units.
+    {japanese, 2025},
+    {japanese, 2026},
+    {japanese, 1, 2045},
 };
 
 void PrintTo(const LongText &text, std::ostream *out)
 {
-    *out << text.bytes << " bytes on ";
+    *out << text.bytes << " bytes";
+    if (text.caption_bytes)
+        *out << " and a caption of " << *text.caption_bytes;
+    *out << " on ";
     PrintTo(text.code_page, out);
 }
 
 std::string long_text_name(const ::testing::TestParamInfo<LongText> &info)
 {
     const std::string locale = info.param.code_page.locale;
-    return locale.substr(0, locale.find('.')) + "_" + std::to_string(info.param.bytes);
+    std::string name = locale.substr(0, locale.find('.')) + "_" + std::to_string(info.param.bytes);
+    if (info.param.caption_bytes)
+        name += "_caption_" + std::to_string(*info.param.caption_bytes);
+    return name;
 }
 
 class LongTextUnderWine : public UnderWine, public ::testing::WithParamInterface<LongText> {};
 
-// The box's own text is read back by the program that shows it (programs/
-// long_text_box.cpp), which ends with the box's result only when it held the whole text.
+// The box's own text and caption are read back by the program that shows it (programs/
+// long_text_box.cpp), which ends with status 0 only when it held both whole and was
+// answered OK, and is ended by its stack guard when the box writes past its buffer.
 TEST_P(LongTextUnderWine, BoxHoldsTheWholeText)
 {
     const LongText &text = GetParam();
-    const SessionOptions options = wine({LONG_TEXT_BOX, std::to_string(text.bytes)}, text.code_page.locale);
+    std::vector<std::string> args = {LONG_TEXT_BOX, std::to_string(text.bytes)};
+    if (text.caption_bytes)
+        args.push_back(std::to_string(*text.caption_bytes));
+    const SessionOptions options = wine(args, text.code_page.locale);
     PtySession session(options);
-    EXPECT_EQ(ending(session.wait_exit(60s)), exited(1)) << "2: the box held another text; 3: no box came up";
+    EXPECT_EQ(ending(session.wait_exit(60s)), exited(0))
+        << "1: the box ended other than with OK; 2: it held another text or caption; 3: no box came up";
     const std::vector<TracedCall> calls = traced_calls(read_file(options.error_file));
     ASSERT_EQ(calls.size(), 1U);
     EXPECT_EQ(calls[0].code_page, text.code_page.number);
