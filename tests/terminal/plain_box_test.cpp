@@ -21,6 +21,21 @@ namespace {
 using namespace terminal_driver;
 using namespace language_table;
 
+// Box `dialog` exactly as the line-by-line mode writes it: its caption, its icon mark
+// and text, and then `prompt`.
+std::string written_box(int dialog, const std::string &prompt)
+{
+    const dialogs::Dialog &d = dialogs::number(dialog);
+    const std::string mark = d.icon == "information" ? "(i) "
+                             : d.icon == "warning"   ? "/!\\ "
+                             : d.icon == "question"  ? "(?) "
+                                                     : "(X) ";
+    std::string text = d.text_utf8;
+    for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
+        text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF
+    return std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt;
+}
+
 // Follows the line-by-line form: each box is its caption, its text and a prompt.
 class Prompts {
   public:
@@ -51,18 +66,7 @@ class Prompts {
     static std::string prompt(int dialog) { return dialogs::number(dialog).yes_no ? "[Yes]/No? " : "[OK] "; }
 
     // The whole box: caption, icon mark and text, and the prompt.
-    static std::string block(int dialog)
-    {
-        const dialogs::Dialog &d = dialogs::number(dialog);
-        const std::string mark = d.icon == "information" ? "(i) "
-                                 : d.icon == "warning"   ? "/!\\ "
-                                 : d.icon == "question"  ? "(?) "
-                                                         : "(X) ";
-        std::string text = d.text_utf8;
-        for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
-            text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF
-        return std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt(dialog);
-    }
+    static std::string block(int dialog) { return written_box(dialog, prompt(dialog)); }
 
     // Waits for `text` in what the program wrote since the last match, and moves past it.
     bool next(const std::string &text)
@@ -225,18 +229,7 @@ class Lines {
 
     // The whole box `dialog`, exactly as it is written: caption, icon mark and text, and
     // the prompt.
-    std::string block(int dialog) const
-    {
-        const dialogs::Dialog &d = dialogs::number(dialog);
-        const std::string mark = d.icon == "information" ? "(i) "
-                                 : d.icon == "warning"   ? "/!\\ "
-                                 : d.icon == "question"  ? "(?) "
-                                                         : "(X) ";
-        std::string text = d.text_utf8;
-        for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 6)
-            text.replace(pos, 1, "\r\n    "); // the terminal turns LF into CR LF
-        return std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt(dialog);
-    }
+    std::string block(int dialog) const { return written_box(dialog, prompt(dialog)); }
 
     // Where the next match is looked for, in the whole output.
     size_t seen() const { return seen_; }
