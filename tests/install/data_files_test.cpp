@@ -142,6 +142,15 @@ TEST(AppStreamMetadata, ValidatesPedanticallyAndNamesTheMenuEntry)
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
+// The release date the build gives the metadata and the manual pages is the day of the
+// changelog's latest entry, as date(1) reads its line.
+TEST(ReleaseDate, IsTheDayOfTheChangelogsLatestEntry)
+{
+    const std::string day =
+        shell("date -u -d \"$(sed -n 's/^ -- .*>  //p' " SOURCE_DIR "/packaging/changelog | head -1)\" +%Y-%m-%d");
+    EXPECT_EQ(day, AUSWEG_RELEASE_DATE "\n");
+}
+
 TEST(Icons, AreMadeFromTheirSourceAsCommitted)
 {
     char scratch[] = "/tmp/ausweg-icons-XXXXXX";
