@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,37 +37,14 @@ std::string written_box(int dialog, const std::string &prompt)
     return std::string("\r\n") + d.caption_utf8 + "\r\n" + mark + text + "\r\n" + prompt;
 }
 
-// Follows the line-by-line form: each box is its caption, its text and a prompt.
-class Prompts {
+// Follows what the program writes line by line, from one expected piece to the next:
+// each box its caption, its text and a prompt, whose question asks `question_prompt`.
+class Lines {
   public:
-    explicit Prompts(PtySession &session) : session_(session) {}
-
-    // Waits for box `dialog`, exactly as the plain form writes it, then types `line`.
-    void answer(int dialog, const std::string &line)
+    Lines(PtySession &session, std::string question_prompt)
+        : session_(session), question_prompt_(std::move(question_prompt))
     {
-        ASSERT_TRUE(next(block(dialog))) << "dialog " << dialog << " did not appear:\n" << unread();
-        session_.type(line + "\n");
     }
-
-    // Waits for box `dialog`, then ends the input (Ctrl-D).
-    void end_input(int dialog)
-    {
-        ASSERT_TRUE(next(block(dialog))) << "dialog " << dialog << " did not appear:\n" << unread();
-        session_.type("\x04");
-    }
-
-    // Waits for the prompt to be asked again after an answer it does not take.
-    void asked_again(int dialog, const std::string &line)
-    {
-        ASSERT_TRUE(next(prompt(dialog))) << "dialog " << dialog << " was not asked again:\n" << unread();
-        session_.type(line + "\n");
-    }
-
-  private:
-    static std::string prompt(int dialog) { return dialogs::number(dialog).yes_no ? "[Yes]/No? " : "[OK] "; }
-
-    // The whole box: caption, icon mark and text, and the prompt.
-    static std::string block(int dialog) { return written_box(dialog, prompt(dialog)); }
 
     // Waits for `text` in what the program wrote since the last match, and moves past it.
     bool next(const std::string &text)
@@ -80,10 +58,55 @@ class Prompts {
         });
     }
 
+    // The prompt of box `dialog`.
+    std::string prompt(int dialog) const { return dialogs::number(dialog).yes_no ? question_prompt_ : "[OK] "; }
+
+    // The whole box `dialog`, exactly as it is written: caption, icon mark and text, and
+    // the prompt.
+    std::string block(int dialog) const { return written_box(dialog, prompt(dialog)); }
+
+    // Where the next match is looked for, in the whole output.
+    size_t seen() const { return seen_; }
     std::string unread() const { return session_.output().substr(seen_); }
 
+  private:
     PtySession &session_;
+    std::string question_prompt_;
     size_t seen_ = 0;
+};
+
+// Plays the line-by-line form in English: answers each box as it appears.
+class Prompts {
+  public:
+    explicit Prompts(PtySession &session) : session_(session), lines_(session, "[Yes]/No? ") {}
+
+    // Waits for box `dialog`, exactly as the plain form writes it, then types `line`.
+    void answer(int dialog, const std::string &line)
+    {
+        ASSERT_TRUE(lines_.next(lines_.block(dialog))) << "dialog " << dialog << " did not appear:\n"
+                                                       << lines_.unread();
+        session_.type(line + "\n");
+    }
+
+    // Waits for box `dialog`, then ends the input (Ctrl-D).
+    void end_input(int dialog)
+    {
+        ASSERT_TRUE(lines_.next(lines_.block(dialog))) << "dialog " << dialog << " did not appear:\n"
+                                                       << lines_.unread();
+        session_.type("\x04");
+    }
+
+    // Waits for the prompt to be asked again after an answer it does not take.
+    void asked_again(int dialog, const std::string &line)
+    {
+        ASSERT_TRUE(lines_.next(lines_.prompt(dialog))) << "dialog " << dialog << " was not asked again:\n"
+                                                        << lines_.unread();
+        session_.type(line + "\n");
+    }
+
+  private:
+    PtySession &session_;
+    Lines lines_;
 };
 
 TEST(PlainTerminal, PlaysTheShortestRunLineByLine)
@@ -204,43 +227,6 @@ SessionOptions plain_options(const Language &language)
     return options;
 }
 
-// Follows what the program writes, from one expected piece to the next.
-class Lines {
-  public:
-    Lines(PtySession &session, const Language &language) : session_(session), language_(language) {}
-
-    // Waits for `text` in what the program wrote since the last match, and moves past it.
-    bool next(const std::string &text)
-    {
-        return session_.wait_until([&](const Screen &) {
-            const size_t at = session_.output().find(text, seen_);
-            if (at == std::string::npos)
-                return false;
-            seen_ = at + text.size();
-            return true;
-        });
-    }
-
-    // The prompt of box `dialog`.
-    std::string prompt(int dialog) const
-    {
-        return dialogs::number(dialog).yes_no ? language_.question_prompt : "[OK] ";
-    }
-
-    // The whole box `dialog`, exactly as it is written: caption, icon mark and text, and
-    // the prompt.
-    std::string block(int dialog) const { return written_box(dialog, prompt(dialog)); }
-
-    // Where the next match is looked for, in the whole output.
-    size_t seen() const { return seen_; }
-    std::string unread() const { return session_.output().substr(seen_); }
-
-  private:
-    PtySession &session_;
-    const Language &language_;
-    size_t seen_ = 0;
-};
-
 // Stops the program and continues it, as Ctrl-Z and fg do.
 void stop_and_continue(PtySession &session)
 {
@@ -258,7 +244,7 @@ class Continued : public ::testing::TestWithParam<Language> {};
 TEST_P(Continued, ShowsTheWholeBoxAgain)
 {
     PtySession session(plain_options(GetParam()));
-    Lines lines(session, GetParam());
+    Lines lines(session, GetParam().question_prompt);
     ASSERT_TRUE(lines.next("\a" + lines.block(1))) << lines.unread();
     for (int time = 1; time <= 2; ++time) {
         const size_t before = lines.seen();
@@ -304,7 +290,7 @@ TEST_P(NotTaken, SaysWhatTheBoxTakesAndAsksAgain)
 {
     const Refused &c = GetParam();
     PtySession session(plain_options(c.language));
-    Lines lines(session, c.language);
+    Lines lines(session, c.language.question_prompt);
     if (c.dialog == 2) {
         ASSERT_TRUE(lines.next(lines.block(1))) << lines.unread();
         session.type("\n");
@@ -342,7 +328,7 @@ TEST(PlainBox, OkBoxTakesTheLocalesYesAnswers)
     };
     for (const auto &row : rows) {
         PtySession session(plain_options(row.language));
-        Lines lines(session, row.language);
+        Lines lines(session, row.language.question_prompt);
         ASSERT_TRUE(lines.next(lines.block(1))) << lines.unread();
         session.type(std::string(row.line) + "\n");
         EXPECT_TRUE(lines.next(lines.block(2))) << row.language.name << " \"" << row.line << "\" not taken:\n"
