@@ -109,19 +109,10 @@ TEST(DesktopEntry, StartsTheProgramWhateverThePath)
 
     XDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
-    SessionOptions options;
-    options.program = "/usr/bin/gio";
-    options.args = {"launch", ENTRY_PREFIX "/share/applications/ausweg.desktop"};
-    options.terminal = false;
-    options.env = {display.env(), "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
-                   "XDG_DATA_DIRS=" ENTRY_PREFIX "/share:/usr/local/share:/usr/share"};
-    PtySession session(options);
-    std::vector<std::string> answered;
-    desktop_driver::play(display, desktop_driver::shortest_run(), answered);
+    desktop_driver::launch_and_play(display, ENTRY_PREFIX "/share/applications/ausweg.desktop",
+                                    ENTRY_PREFIX "/share:/usr/local/share:/usr/share");
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(session.wait_exit(10s)) << "gio did not end";
-    EXPECT_EQ(session.error_output(), "");
     // The program is gio's child, not ours: it has ended when its last box has gone.
     EXPECT_TRUE(display.all_windows().empty());
 }

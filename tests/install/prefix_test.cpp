@@ -199,20 +199,9 @@ TEST(MenuEntry, AtAGivenPrefixIsFoundAndStartsTheProgram)
 
     XDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
-    SessionOptions options;
-    options.program = "/usr/bin/gio";
-    options.args = {"launch", prefix + "/share/applications/ausweg.desktop"};
-    options.terminal = false;
     // GTK finds its MIME types and icons in the system's folders.
-    options.env = {display.env(), "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
-                   "XDG_DATA_DIRS=" + prefix + "/share:/usr/share"};
-    PtySession session(options);
-    std::vector<std::string> answered;
-    desktop_driver::play(display, desktop_driver::shortest_run(), answered);
-    if (HasFatalFailure())
-        return;
-    EXPECT_TRUE(session.wait_exit(10s)) << "gio did not end";
-    EXPECT_EQ(session.error_output(), "");
+    desktop_driver::launch_and_play(display, prefix + "/share/applications/ausweg.desktop",
+                                    prefix + "/share:/usr/share");
 }
 
 /*** The packages ***/

@@ -3,6 +3,7 @@
 #define AUSWEG_TESTS_DESKTOP_DRIVER_H
 
 #include "dialogs.h"
+#include "pty_session.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,25 @@ inline void play(const XDisplay &display, const std::vector<Step> &steps, std::v
         display.press(id, step.keys);
         answered.push_back(id);
     }
+}
+
+// Starts the menu entry `entry` as a desktop session does, with gio, `data_dirs` as
+// XDG_DATA_DIRS and a PATH that does not hold the program's folder, and plays the
+// shortest run through it to its end, with nothing on standard error.
+inline void launch_and_play(const XDisplay &display, const std::string &entry, const std::string &data_dirs)
+{
+    SessionOptions options;
+    options.program = "/usr/bin/gio";
+    options.args = {"launch", entry};
+    options.terminal = false;
+    options.env = {display.env(), "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "XDG_DATA_DIRS=" + data_dirs};
+    PtySession session(options);
+    std::vector<std::string> answered;
+    play(display, shortest_run(), answered);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_TRUE(session.wait_exit(std::chrono::seconds(10))) << "gio did not end";
+    EXPECT_EQ(session.error_output(), "");
 }
 
 } // namespace desktop_driver
