@@ -415,6 +415,13 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
         const std::string settings = std::string(home_) + "/.config/pulse";
         (void)run_program({"mkdir", "-p", settings}, {});
         (void)run_program({"sh", "-c", "echo 'autospawn = yes' > " + settings + "/client.conf"}, {});
+        // The program and its module in the run's home, which its user can reach
+        // whatever folder the build is in (a clone in a folder of mode 0700, as mktemp
+        // makes them): the program loads the module beside it.
+        const std::string built = AUSWEG_BINARY;
+        const std::string module = built.substr(0, built.rfind('/') + 1) + "ausweg-desktop.so";
+        ASSERT_EQ(run_program({"cp", built, module, home_}, {}), "");
+        program_ = std::string(home_) + "/ausweg";
         if (getuid() == 0) {
             ASSERT_EQ(run_program({"chown", "-R", "65534:65534", home_}, {}), "");
         }
@@ -505,7 +512,7 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
     {
         SessionOptions options;
         options.terminal = false;
-        const std::vector<std::string> program = as_user({AUSWEG_BINARY});
+        const std::vector<std::string> program = as_user({program_});
         options.program = program.front();
         options.args.assign(program.begin() + 1, program.end());
         options.env = user_env();
@@ -519,6 +526,7 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
   private:
     char home_[32] = "/tmp/ausweg-sound-XXXXXX";
     std::string runtime_;
+    std::string program_;
     int listener_ = -1;
 };
 
