@@ -422,6 +422,20 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
         const std::string module = built.substr(0, built.rfind('/') + 1) + "ausweg-desktop.so";
         ASSERT_EQ(run_program({"cp", built, module, home_}, {}), "");
         program_ = std::string(home_) + "/ausweg";
+        // The leak checker's suppressions as well, where the tests name some.
+        if (const char *lsan = std::getenv("LSAN_OPTIONS")) {
+            std::string value = lsan;
+            const std::string key = "suppressions=";
+            if (const size_t at = value.find(key); at != std::string::npos) {
+                const size_t start = at + key.size();
+                const size_t end = value.find(':', start);
+                const size_t length = end == std::string::npos ? std::string::npos : end - start;
+                const std::string copy = std::string(home_) + "/lsan.supp";
+                ASSERT_EQ(run_program({"cp", value.substr(start, length), copy}, {}), "");
+                value.replace(start, length, copy);
+            }
+            lsan_options_ = "LSAN_OPTIONS=" + value;
+        }
         if (getuid() == 0) {
             ASSERT_EQ(run_program({"chown", "-R", "65534:65534", home_}, {}), "");
         }
@@ -517,6 +531,8 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
         options.args.assign(program.begin() + 1, program.end());
         options.env = user_env();
         options.env.push_back(display.env());
+        if (!lsan_options_.empty())
+            options.env.push_back(lsan_options_);
         return options;
     }
 
@@ -527,6 +543,7 @@ class RealSound : public ::testing::TestWithParam<ServerSetting> {
     char home_[32] = "/tmp/ausweg-sound-XXXXXX";
     std::string runtime_;
     std::string program_;
+    std::string lsan_options_;
     int listener_ = -1;
 };
 
